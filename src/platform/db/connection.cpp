@@ -1,0 +1,63 @@
+#include "platform/db/connection.h"
+
+#include <QMutex>
+#include <QSet>
+
+#include "platform/core/error.h"
+
+namespace db {
+
+Statement::~Statement() = default;
+Driver::~Driver() = default;
+
+namespace {
+QMutex liveMutex;
+QSet<const void*>& liveConnections() {
+    static QSet<const void*> set;
+    return set;
+}
+}  // namespace
+
+Connection::Connection(std::unique_ptr<Driver> driver) : driver_(std::move(driver)) {
+    QMutexLocker lock(&liveMutex);
+    liveConnections().insert(this);
+}
+
+Connection::~Connection() {
+    QMutexLocker lock(&liveMutex);
+    liveConnections().remove(this);
+}
+
+bool Connection::isLive(const void* p) {
+    QMutexLocker lock(&liveMutex);
+    return p && liveConnections().contains(p);
+}
+
+void bindNamed(Statement& st, const QVariantMap& params) {
+    QVariantMap upper;
+    for (auto it = params.begin(); it != params.end(); ++it) upper.insert(it.key().toUpper(), it.value());
+    const QStringList& names = st.parameterNames();
+    for (int i = 0; i < names.size(); ++i) {
+        auto it = upper.constFind(names[i]);
+        if (it == upper.constEnd())
+            throw core::Error(QStringLiteral("No value for parameter '%1'").arg(names[i]));
+        st.bind(i, it.value());
+    }
+}
+
+qint64 Connection::execute(const QString& text, const QVariantMap& params) {
+    auto st = driver_->prepare(text);
+    bindNamed(*st, params);
+    st->execute();
+    return st->rowsAffected();
+}
+
+QVariant Connection::scalar(const QString& text, const QVariantMap& params) {
+    auto st = driver_->prepare(text);
+    bindNamed(*st, params);
+    st->execute();
+    if (st->columnCount() == 0 || !st->fetch()) return {};
+    return st->value(0);
+}
+
+}  // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "platform/core/export.h"
+#include "platform/db/types.h"
+
+namespace db {
+
+// One prepared statement of a driver. Parameters are bound by position in
+// parameterNames() (distinct names, upper case). Values: NULL is an invalid QVariant;
+// an empty text binds as NULL.
+class KAVRO_EXPORT Statement {
+public:
+    virtual ~Statement();
+    virtual const QStringList& parameterNames() const = 0;
+    virtual void bind(int index, const QVariant& value) = 0;
+    // Runs the statement. A query is then positioned before its first row.
+    virtual void execute() = 0;
+    virtual bool returnsRows() const = 0;
+    virtual int columnCount() const = 0;
+    virtual ColumnInfo column(int index) const = 0;
+    // Moves to the next row; false after the last.
+    virtual bool fetch() = 0;
+    virtual QVariant value(int index) const = 0;
+    virtual qint64 rowsAffected() const = 0;
+};
+
+// A database engine behind a Connection.
+class KAVRO_EXPORT Driver {
+public:
+    virtual ~Driver();
+    virtual QString name() const = 0;
+    // Prepares a statement in the host's SQL dialect. Throws core::Error.
+    virtual std::unique_ptr<Statement> prepare(const QString& text) = 0;
+    virtual bool inTransaction() const = 0;
+    virtual void startTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // Nested all-or-nothing sections inside (or outside) a transaction.
+    virtual void savepoint(const QString& name) = 0;
+    virtual void releaseSavepoint(const QString& name) = 0;
+    virtual void rollbackToSavepoint(const QString& name) = 0;
+};
+
+}  // namespace db
