@@ -1,0 +1,60 @@
+#pragma once
+// Fonts and text measurement. Text is measured once, when pages are built, at the PDF
+// writer's resolution with hinting off, so that widths do not depend on the output device.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/report/layout.h"
+
+namespace report {
+
+// The family to use for a layout's family: itself when installed, else a metric-compatible
+// substitute ("Arial" -> "Liberation Sans", "Courier New" -> "Liberation Mono",
+// "Times New Roman" -> "Liberation Serif").
+QString resolveFamily(const QString& family);
+
+// A QFont for a spec whose family is already resolved; the size is in points.
+QFont makeFont(const FontSpec& spec);
+
+// The device resolution at which text is measured and PDFs are written.
+inline constexpr int kLayoutDpi = 1200;
+
+class TextMeasure {
+public:
+    explicit TextMeasure(const FontSpec& resolved);
+    double width(const QString& text) const;  // mm
+    double ascent() const { return ascent_; }
+    double descent() const { return descent_; }
+    double lineHeight() const { return ascent_ + descent_; }
+    // Lines of `text` within `width` mm; '\n' starts a new line and blank lines are kept.
+    // Words longer than the width are cut at characters.
+    QStringList wrap(const QString& text, double width, WrapMode mode) const;
+
+private:
+    void wrapWords(const QString& para, double width, QStringList& out) const;
+    void wrapChars(const QString& para, double width, QStringList& out) const;
+
+    QFont font_;
+    std::unique_ptr<QFontMetricsF> fm_;
+    double ascent_ = 0, descent_ = 0;
+};
+
+// Fonts of one document: each distinct spec gets an index and a measure.
+class FontTable {
+public:
+    int indexOf(const FontSpec& spec);
+    const TextMeasure& measure(int index) const { return *measures_[static_cast<size_t>(index)]; }
+    const std::vector<FontSpec>& fonts() const { return fonts_; }
+
+private:
+    std::vector<FontSpec> fonts_;  // resolved
+    std::vector<std::unique_ptr<TextMeasure>> measures_;
+    std::vector<FontSpec> keys_;   // as asked
+};
+
+}  // namespace report
