@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
@@ -489,29 +490,41 @@ void Query::beginInsert(bool atEnd) {
 void Query::insert() { beginInsert(false); }
 void Query::append() { beginInsert(true); }
 
-void Query::runUpdate(int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old) {
+Query::PreparedUpdate Query::prepareUpdate(int kind) {
     if (!updateObject_)
         throw core::Error(QStringLiteral("Cannot modify a read-only dataset"));
-    const QString text = updateObject_->text(static_cast<UpdateSql::Kind>(kind));
     Database* db = database();
     if (!db) throw core::Error(QStringLiteral("Database '%1' not found").arg(databaseName_));
-    auto st = db->connection().driver().prepare(text);
-    const QStringList& names = st->parameterNames();
-    for (int i = 0; i < names.size(); ++i) {
-        QString name = names[i];
-        const bool isOld = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+    PreparedUpdate u;
+    u.statement = db->connection().driver().prepare(updateObject_->text(static_cast<UpdateSql::Kind>(kind)));
+    for (const QString& name : u.statement->parameterNames()) {
+        // A field literally named OLD_X wins over the old value of X.
         Field* f = findField(name);
-        if (!f && isOld) f = findField(name.mid(4));
-        else if (f) {
-            // a field literally named OLD_X wins over the old value of X
+        bool old = false;
+        if (!f && name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            f = findField(name.mid(4));
+            old = true;
         }
         if (!f || f->index_ >= dataFields_)
             throw core::Error(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
-        const bool wantOld = isOld && f->fieldName().compare(name, Qt::CaseInsensitive) != 0;
-        const auto& src = wantOld ? old : values;
-        st->bind(i, src.empty() ? QVariant() : src[f->index_]);
+        u.sources.push_back({f->index_, old});
     }
-    st->execute();
+    return u;
+}
+
+void Query::runUpdate(PreparedUpdate& u, const std::vector<QVariant>& values,
+                      const std::vector<QVariant>& old) {
+    for (size_t i = 0; i < u.sources.size(); ++i) {
+        const auto& [field, wantOld] = u.sources[i];
+        const auto& src = wantOld ? old : values;
+        u.statement->bind(static_cast<int>(i), src.empty() ? QVariant() : src[field]);
+    }
+    u.statement->execute();
+}
+
+void Query::runUpdate(int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old) {
+    PreparedUpdate u = prepareUpdate(kind);
+    runUpdate(u, values, old);
 }
 
 void Query::post() {
@@ -618,14 +631,19 @@ void Query::applyUpdates() {
     driver.savepoint(sp);
     int failedRow = -1;
     try {
-        for (const DeletedRow& d : deleted_) runUpdate(UpdateSql::Delete, d.old, d.old);
+        std::optional<PreparedUpdate> prepared[3];
+        auto run = [&](int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old) {
+            if (!prepared[kind]) prepared[kind] = prepareUpdate(kind);
+            runUpdate(*prepared[kind], values, old);
+        };
+        for (const DeletedRow& d : deleted_) run(UpdateSql::Delete, d.old, d.old);
         for (int r = 0; r < recordCount(); ++r) {
             const Row& row = rows_[r];
             failedRow = r;
             if (row.status == RowStatus::Modified)
-                runUpdate(UpdateSql::Modify, row.values, row.old);
+                run(UpdateSql::Modify, row.values, row.old);
             else if (row.status == RowStatus::Inserted)
-                runUpdate(UpdateSql::Insert, row.values, {});
+                run(UpdateSql::Insert, row.values, {});
         }
     } catch (...) {
         try {

@@ -10,6 +10,7 @@
 
 #include "platform/core/export.h"
 #include "platform/db/database.h"
+#include "platform/db/driver.h"
 #include "platform/db/field.h"
 #include "platform/db/params.h"
 
@@ -194,6 +195,14 @@ private:
     QVariant fieldValue(const Field& f, int row) const;
     void setFieldValue(Field& f, const QVariant& v);
     QVariant lookupValue(const FieldSettings& s, int row) const;
+    // A statement of the update object, prepared once per write run, with where each of
+    // its parameters takes its value from.
+    struct PreparedUpdate {
+        std::unique_ptr<Statement> statement;
+        std::vector<std::pair<int, bool>> sources;  // field index, old value?
+    };
+    PreparedUpdate prepareUpdate(int kind);
+    void runUpdate(PreparedUpdate& u, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
     void runUpdate(int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
     int dataFieldCount() const { return dataFields_; }
 

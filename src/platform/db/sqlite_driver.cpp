@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <ctime>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -96,6 +97,10 @@ public:
     const QStringList& parameterNames() const override { return names_; }
 
     void bind(int index, const QVariant& v) override {
+        if (executed_) {  // binding again for the next run
+            sqlite3_reset(stmt_);
+            executed_ = false;
+        }
         const int i = index + 1;
         int rc = SQLITE_OK;
         if (!v.isValid() || v.isNull()) {
@@ -145,7 +150,9 @@ public:
     }
 
     void execute() override {
+        if (!driver_->explicitTx_) driver_->checkAlive();  // a transaction checked at its start
         sqlite3_reset(stmt_);
+        executed_ = true;
         rowsAffected_ = 0;
         pending_ = false;
         done_ = false;
@@ -240,6 +247,7 @@ private:
     qint64 rowsAffected_ = 0;
     bool pending_ = false;
     bool done_ = false;
+    bool executed_ = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -263,6 +271,7 @@ public:
 
     void execute() override {
         rowsAffected_ = 0;
+        driver_->checkAlive();
         driver_->savepoint(kBlockSavepoint);
         ++driver_->blockDepth_;
         try {
@@ -359,6 +368,12 @@ private:
 SqliteDriver::SqliteDriver(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
 std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool create) {
+    // Dates are local wall times; without TZ set, the C library re-reads the zone file on
+    // every conversion, which made date columns cost ten times the rest of a fetch.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     if (!create && path != QLatin1String(":memory:") && !QFileInfo::exists(path))
         throw core::Error(QStringLiteral("Database file '%1' does not exist").arg(path));
     sqlite3* db = nullptr;
@@ -393,6 +408,17 @@ QString SqliteDriver::lastError(const ora::Translation* failed) const {
     if (msg.startsWith(QLatin1String("ORA-")) || !dialect_ || translate_ == Translate::None)
         return msg;
     return dialect_->oracleMessage(sqlite3_extended_errcode(db_), msg, failed);
+}
+
+// The file under an open connection can be deleted or replaced; SQLite would then go on
+// writing into a file nobody will ever open again. Report it as a lost connection instead.
+void SqliteDriver::checkAlive() const {
+    if (path_ == QLatin1String(":memory:")) return;
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw core::Error(QStringLiteral("ORA-03113: end-of-file on communication channel "
+                                         "(database file '%1' was removed or replaced)")
+                              .arg(path_));
 }
 
 void SqliteDriver::exec(const char* sql) {
@@ -433,6 +459,7 @@ std::unique_ptr<Statement> SqliteDriver::prepare(const QString& text) {
 bool SqliteDriver::inTransaction() const { return explicitTx_; }
 
 void SqliteDriver::startTransaction() {
+    checkAlive();
     if (explicitTx_) throw core::Error(QStringLiteral("A transaction is already active"));
     exec("BEGIN IMMEDIATE");
     explicitTx_ = true;
@@ -444,6 +471,7 @@ void SqliteDriver::commit() {
         return;
     }
     if (!explicitTx_) return;
+    checkAlive();
     exec("COMMIT");
     explicitTx_ = false;
 }

@@ -62,6 +62,7 @@ private:
     friend class SqliteStatement;
     friend class BlockStatement;
     void exec(const char* sql);
+    void checkAlive() const;
     void runBlockCommit(bool commit);
 
     sqlite3* db_ = nullptr;

@@ -1,0 +1,144 @@
+// Dataset layer against raw sqlite3 on the same file.
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include "harness.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite_driver.h"
+#include "platform/db/updatesql.h"
+
+namespace {
+
+struct BenchDb {
+    QTemporaryDir dir;
+    db::SqliteDriver* driver = nullptr;
+    std::unique_ptr<db::Connection> conn;
+    std::unique_ptr<db::Database> database;
+
+    BenchDb() {
+        auto d = db::SqliteDriver::open(dir.filePath("bench.db"), true);
+        d->setTranslate(db::SqliteDriver::Translate::None);
+        driver = d.get();
+        conn = std::make_unique<db::Connection>(std::move(d));
+        database = std::make_unique<db::Database>("Data_Base");
+        database->attach(conn.get());
+    }
+};
+
+constexpr const char* kTable =
+    "CREATE TABLE ROWS8 (ID NUMBER PRIMARY KEY, CODE NUMBER, NAME VARCHAR2(40), NOTE VARCHAR2(60),"
+    " AMOUNT NUMBER, DAY DATE, WEIGHT NUMBER, STATE VARCHAR2(2))";
+
+void fill(BenchDb& b, int rows) {
+    b.driver->executeScript(kTable);
+    b.driver->startTransaction();
+    auto st = b.driver->prepareNative("INSERT INTO ROWS8 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    for (int i = 0; i < rows; ++i) {
+        st->bind(0, i);
+        st->bind(1, i % 97);
+        st->bind(2, QStringLiteral("Produtor %1").arg(i));
+        st->bind(3, i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("observação %1").arg(i % 1000)));
+        st->bind(4, i * 1.25);
+        st->bind(5, QDateTime(QDate(2025, 1, 1).addDays(i % 365), QTime(0, 0)));
+        st->bind(6, i % 5 == 0 ? QVariant() : QVariant(450.5 + i % 100));
+        st->bind(7, QStringLiteral("SP"));
+        st->execute();
+    }
+    b.driver->commit();
+}
+
+KAVRO_BENCHMARK("query_fetch_100k", [](bench::Reporter& r) {
+    BenchDb b;
+    fill(b, 100000);
+    volatile double sink = 0;
+    r.compare(
+        "query_fetch_100k",
+        [&] {
+            db::Query q;
+            q.sql().add("SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8");
+            q.open();
+            const int n = q.fieldCount();
+            for (q.first(); !q.eof(); q.next())
+                for (int i = 0; i < n; ++i) sink = sink + (q.field(i).value().isNull() ? 0 : 1);
+        },
+        [&] {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(b.driver->handle(),
+                               "SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8", -1,
+                               &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int i = 0; i < 8; ++i) {
+                    switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: sink = sink + static_cast<double>(sqlite3_column_int64(st, i)); break;
+                    case SQLITE_FLOAT: sink = sink + sqlite3_column_double(st, i); break;
+                    case SQLITE_TEXT: sink = sink + sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 1 : 0); break;
+                    default: break;
+                    }
+                }
+            }
+            sqlite3_finalize(st);
+        });
+});
+
+KAVRO_BENCHMARK("apply_updates_10k", [](bench::Reporter& r) {
+    BenchDb b;
+    b.driver->executeScript(kTable);
+    const int n = 10000;
+    r.compare(
+        "apply_updates_10k",
+        [&] {
+            b.driver->executeScript("DELETE FROM ROWS8");
+            db::Query q;
+            db::UpdateSql u;
+            u.insertSql() << "INSERT INTO ROWS8 (ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE)"
+                          << "VALUES (:ID, :CODE, :NAME, :NOTE, :AMOUNT, :DAY, :WEIGHT, :STATE)";
+            q.setUpdateObject(&u);
+            q.setCachedUpdates(true);
+            q.sql().add("SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8");
+            q.open();
+            const QDateTime day(QDate(2025, 1, 1), QTime(0, 0));
+            for (int i = 0; i < n; ++i) {
+                q.append();
+                q.field(0).setAsInteger(i);
+                q.field(1).setAsInteger(i % 97);
+                q.field(2).setValue(QStringLiteral("Produtor %1").arg(i));
+                q.field(3).setValue(QStringLiteral("obs"));
+                q.field(4).setAsFloat(i * 1.25);
+                q.field(5).setAsDateTime(day);
+                q.field(6).setAsFloat(450.5);
+                q.field(7).setValue(QStringLiteral("SP"));
+                q.post();
+            }
+            b.database->startTransaction();
+            q.applyUpdates();
+            b.database->commit();
+            q.commitUpdates();
+        },
+        [&] {
+            sqlite3* h = b.driver->handle();
+            sqlite3_exec(h, "DELETE FROM ROWS8", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, "INSERT INTO ROWS8 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &st, nullptr);
+            for (int i = 0; i < n; ++i) {
+                const QByteArray name = QStringLiteral("Produtor %1").arg(i).toUtf8();
+                sqlite3_bind_int64(st, 1, i);
+                sqlite3_bind_int64(st, 2, i % 97);
+                sqlite3_bind_text(st, 3, name.constData(), name.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 4, "obs", 3, SQLITE_STATIC);
+                sqlite3_bind_double(st, 5, i * 1.25);
+                sqlite3_bind_text(st, 6, "2025-01-01 00:00:00", 19, SQLITE_STATIC);
+                sqlite3_bind_double(st, 7, 450.5);
+                sqlite3_bind_text(st, 8, "SP", 2, SQLITE_STATIC);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        });
+});
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// A private SQLite database in native SQL, attached to a "Data_Base" of its own.
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/sqlite_driver.h"
+#include "support/tempdir.h"
+
+struct NativeDb {
+    testsupport::TempDir dir;
+    db::SqliteDriver* driver = nullptr;
+    std::unique_ptr<db::Connection> conn;
+    std::unique_ptr<db::Database> database;
+
+    explicit NativeDb(const QString& script, bool onFile = false) {
+        auto d = db::SqliteDriver::open(onFile ? dir.path("t.db") : QStringLiteral(":memory:"), true);
+        d->setTranslate(db::SqliteDriver::Translate::None);
+        driver = d.get();
+        conn = std::make_unique<db::Connection>(std::move(d));
+        if (!script.isEmpty()) driver->executeScript(script);
+        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+        database->attach(conn.get());
+    }
+    QVariant scalar(const QString& sql) { return conn->scalar(sql); }
+};

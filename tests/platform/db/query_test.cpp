@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "dbfixture.h"
+#include "platform/core/error.h"
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/db/updatesql.h"
+
+using db::Query;
+
+namespace {
+
+const char* kItems =
+    "CREATE TABLE ITEM (ID INTEGER PRIMARY KEY, NAME VARCHAR2(30) NOT NULL, PRICE NUMBER, DAY DATE);"
+    "INSERT INTO ITEM VALUES (1, 'alpha', 1234.5, '2025-03-14 00:00:00');"
+    "INSERT INTO ITEM VALUES (2, 'beta', NULL, NULL);"
+    "INSERT INTO ITEM VALUES (3, 'gamma', -2.345, '2025-12-31 08:30:00');";
+
+void setUpdates(Query& q, db::UpdateSql& u) {
+    u.modifySql() << "UPDATE ITEM SET ID = :ID, NAME = :NAME, PRICE = :PRICE WHERE ID = :OLD_ID";
+    u.insertSql() << "INSERT INTO ITEM (ID, NAME, PRICE) VALUES (:ID, :NAME, :PRICE)";
+    u.deleteSql() << "DELETE FROM ITEM WHERE ID = :OLD_ID";
+    q.setUpdateObject(&u);
+}
+
+TEST(Query, OpensWithTypedFieldsAndNavigates) {
+    NativeDb db(kItems);
+    Query q;
+    q.sql().add("SELECT ID, NAME, PRICE, DAY, PRICE * 2 AS TWICE FROM ITEM");
+    q.sql().add("ORDER BY ID");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName("name").kind(), db::FieldKind::Text);
+    EXPECT_EQ(q.fieldByName("NAME").size(), 30);
+    EXPECT_EQ(q.fieldByName("PRICE").kind(), db::FieldKind::Number);
+    EXPECT_EQ(q.fieldByName("DAY").kind(), db::FieldKind::DateTime);
+    EXPECT_EQ(q.fieldByName("TWICE").kind(), db::FieldKind::Number);  // from its values
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.fieldByName("DAY").asDateTime(), QDateTime(QDate(2025, 3, 14), QTime(0, 0)));
+
+    int scrolls = 0;
+    q.afterScroll = [&](Query&) { ++scrolls; };
+    q.next();
+    EXPECT_TRUE(q.fieldByName("PRICE").isNull());
+    EXPECT_EQ(q.fieldByName("PRICE").asFloat(), 0.0);  // a null reads as 0
+    q.next();
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 3);
+    q.fieldByName("PRICE").setDisplayFormat("#,0.00;-#,0.00");
+    EXPECT_EQ(q.fieldByName("PRICE").displayText(), QString("-2,35"));
+    q.first();
+    EXPECT_EQ(q.fieldByName("PRICE").displayText(), QString("1.234,50"));
+    EXPECT_EQ(scrolls, 3);
+    EXPECT_THROW(q.fieldByName("NOPE"), core::Error);
+}
+
+TEST(Query, ParametersMatchWithoutCaseAndKeepValuesAcrossTextChanges) {
+    NativeDb db(kItems);
+    Query q;
+    q.sql().add("SELECT COUNT(*) N FROM ITEM WHERE ID >= :Low -- :ignored");
+    q.sql().add("AND (ID <= :HIGH OR ID = :low) AND NAME <> ':notparam'");
+    ASSERT_EQ(q.params().count(), 2);
+    q.paramByName("LOW").setAsInteger(2);
+    q.paramByName("high").setAsInteger(2);
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 1);
+
+    // Changing the text closes the query and keeps values by name.
+    q.sql().add("AND PRICE IS NULL AND :EXTRA = 1");
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.paramByName("low").asInteger(), 2);
+    EXPECT_THROW(q.open(), core::Error);  // :EXTRA has no value
+    EXPECT_FALSE(q.isActive());
+    q.paramByName("EXTRA").setAsInteger(1);
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 1);
+}
+
+TEST(Query, FailedOpenLeavesItClosedWithTextAndValues) {
+    NativeDb db(kItems);
+    Query q;
+    q.sql().add("SELECT * FROM MISSING_TABLE WHERE ID = :ID");
+    q.paramByName("ID").setAsInteger(7);
+    EXPECT_THROW(q.open(), core::Error);
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.sql().count(), 1);
+    EXPECT_EQ(q.paramByName("ID").asInteger(), 7);
+}
+
+TEST(Query, AbortInBeforePostKeepsTheRecordInEditWithTypedValues) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    bool refuse = true;
+    q.beforePost = [&](Query&) {
+        if (refuse) throw core::Abort();
+    };
+    q.edit();
+    q.fieldByName("NAME").setAsString("typed");
+    EXPECT_THROW(q.post(), core::Abort);
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    EXPECT_EQ(q.fieldByName("NAME").asString(), QString("typed"));
+    EXPECT_EQ(db.scalar("SELECT NAME FROM ITEM WHERE ID = 1").toString(), QString("alpha"));
+    refuse = false;
+    q.post();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(db.scalar("SELECT NAME FROM ITEM WHERE ID = 1").toString(), QString("typed"));
+}
+
+TEST(Query, FailedImmediateWriteKeepsTypedValues) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    q.append();
+    q.fieldByName("ID").setAsInteger(1);  // duplicate key
+    q.fieldByName("NAME").setAsString("dup");
+    EXPECT_THROW(q.post(), core::Error);
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    EXPECT_EQ(q.fieldByName("NAME").asString(), QString("dup"));
+    q.fieldByName("ID").setAsInteger(9);
+    q.post();
+    EXPECT_EQ(db.scalar("SELECT NAME FROM ITEM WHERE ID = 9").toString(), QString("dup"));
+}
+
+TEST(Query, InsertCancelAndEventsInOrder) {
+    NativeDb db(kItems);
+    Query q;
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME FROM ITEM ORDER BY ID");
+    q.open();
+    q.setRecNo(2);
+    QStringList log;
+    q.beforeInsert = [&](Query&) { log << "beforeInsert"; };
+    q.onNewRecord = [&](Query& d) {
+        log << "newRecord";
+        d.fieldByName("NAME").setAsString("default");
+    };
+    q.afterInsert = [&](Query&) { log << "afterInsert"; };
+    q.afterCancel = [&](Query&) { log << "afterCancel"; };
+    q.insert();
+    EXPECT_EQ(q.recNo(), 2);  // inserted before the current record
+    EXPECT_EQ(q.fieldByName("NAME").asString(), QString("default"));
+    EXPECT_FALSE(q.modified());  // defaults are not the user's changes
+    q.cancel();
+    EXPECT_EQ(log, QStringList({"beforeInsert", "newRecord", "afterInsert", "afterCancel"}));
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName("NAME").asString(), QString("beta"));
+    EXPECT_FALSE(q.updatesPending());
+}
+
+TEST(Query, CachedUpdatesWriteThroughOldKeys) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    // Change the key of row 1 and its name: the update must find it by the old key.
+    q.edit();
+    q.fieldByName("ID").setAsInteger(10);
+    q.fieldByName("NAME").setAsString("ten");
+    q.post();
+    EXPECT_EQ(q.fieldByName("ID").oldValue().toInt(), 1);
+    q.next();
+    q.remove();  // beta
+    q.append();
+    q.fieldByName("ID").setAsInteger(4);
+    q.fieldByName("NAME").setAsString("delta");
+    q.post();
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ITEM").toInt(), 3);  // nothing written yet
+
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_EQ(db.scalar("SELECT group_concat(ID || NAME, ',') FROM (SELECT * FROM ITEM ORDER BY ID)").toString(),
+              QString("3gamma,4delta,10ten"));
+}
+
+TEST(Query, FailedApplyWritesNothingAndKeepsEveryChange) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    q.edit();
+    q.fieldByName("NAME").setAsString("first");
+    q.post();
+    q.next();
+    q.edit();
+    q.fieldByName("NAME").clear();  // NOT NULL: this row fails
+    q.post();
+    q.next();
+    q.edit();
+    q.fieldByName("NAME").setAsString("third");
+    q.post();
+    q.first();
+
+    EXPECT_THROW(q.applyUpdates(), core::Error);
+    EXPECT_EQ(q.recNo(), 2);  // the failed record is current
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(db.scalar("SELECT NAME FROM ITEM WHERE ID = 1").toString(), QString("alpha"));
+
+    q.edit();
+    q.fieldByName("NAME").setAsString("second");
+    q.post();
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(db.scalar("SELECT group_concat(NAME, ',') FROM (SELECT * FROM ITEM ORDER BY ID)").toString(),
+              QString("first,second,third"));
+}
+
+TEST(Query, CancelUpdatesRestoresRows) {
+    NativeDb db(kItems);
+    Query q;
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME FROM ITEM ORDER BY ID");
+    q.open();
+    q.edit();
+    q.fieldByName("NAME").setAsString("changed");
+    q.post();
+    q.next();
+    q.remove();
+    q.append();
+    q.fieldByName("ID").setAsInteger(5);
+    q.post();
+    q.cancelUpdates();
+    ASSERT_EQ(q.recordCount(), 3);
+    QStringList names;
+    for (q.first(); !q.eof(); q.next()) names << q.fieldByName("NAME").asString();
+    EXPECT_EQ(names, QStringList({"alpha", "beta", "gamma"}));
+}
+
+TEST(Query, CommentOnlyUpdateStatementRunsNothing) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    u.modifySql() << "/* inserido para permitir alterar */";
+    q.setUpdateObject(&u);
+    q.sql().add("SELECT ID, NAME FROM ITEM ORDER BY ID");
+    q.open();
+    q.edit();
+    q.fieldByName("NAME").setAsString("local only");
+    q.post();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), QString("local only"));
+    EXPECT_EQ(db.scalar("SELECT NAME FROM ITEM WHERE ID = 1").toString(), QString("alpha"));
+}
+
+TEST(Query, LookupFieldShowsAndSetsTheKey) {
+    NativeDb db(QString(kItems) +
+                "CREATE TABLE KIND (CODE TEXT, LABEL TEXT); INSERT INTO KIND VALUES ('a','Alfa'),('b','Beta');"
+                "ALTER TABLE ITEM ADD COLUMN KIND TEXT; UPDATE ITEM SET KIND = 'a';");
+    Query kinds;
+    kinds.sql().add("SELECT CODE, LABEL FROM KIND");
+    kinds.open();
+    Query q;
+    q.setCachedUpdates(true);
+    q.addLookupField("KIND_LABEL", "KIND", &kinds, "CODE", "LABEL");
+    q.sql().add("SELECT ID, KIND FROM ITEM ORDER BY ID");
+    q.open();
+    EXPECT_EQ(q.fieldByName("KIND_LABEL").asString(), QString("Alfa"));
+    q.edit();
+    q.fieldByName("KIND_LABEL").setAsString("Beta");
+    EXPECT_EQ(q.fieldByName("KIND").asString(), QString("b"));
+}
+
+TEST(Query, LostDatabaseFileSurfacesAsAnError) {
+    NativeDb db(kItems, /*onFile=*/true);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    ASSERT_TRUE(QFile::remove(db.driver->path()));
+    q.edit();
+    q.fieldByName("NAME").setAsString("x");
+    try {
+        q.post();
+        ADD_FAILURE() << "a write to a deleted database file succeeded";
+    } catch (const core::Error& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_EQ(q.state(), Query::State::Edit);
+    }
+}
+
+TEST(DatasetModel, ShowsMaskedValuesAndEditsTheRecord) {
+    NativeDb db(kItems);
+    Query q;
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    db::DataSource ds;
+    ds.setDataSet(&q);
+    db::DatasetModel model(&ds);
+    model.setColumns({{"NAME", "Nome", 0, {}, {}, {}, false, true},
+                      {"PRICE", "Preço", 0, {}, "###,##0.00", {}, false, true}});
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Preço"));
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QString("1.234,50"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QString());
+    ASSERT_TRUE(model.setData(model.index(2, 1), QString("7,5"), Qt::EditRole));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    EXPECT_DOUBLE_EQ(q.fieldByName("PRICE").asFloat(), 7.5);
+    EXPECT_THROW(model.setData(model.index(2, 1), QString("abc"), Qt::EditRole), core::Error);
+}
+
+}  // namespace
