@@ -106,7 +106,7 @@ Document Paginator::run() {
 
 void Paginator::runBody(Body& body) {
     if (body.pipeline) body.pipeline->first();
-    if (body.title) printBand(body, *body.title);
+    openPage(body);  // prints the title under the first page header
     if (body.detail) {
         if (body.pipeline && !body.detail->printOnce) {
             for (; !body.pipeline->eof(); body.pipeline->next()) printBand(body, *body.detail);
@@ -115,7 +115,6 @@ void Paginator::runBody(Body& body) {
         }
     }
     if (body.summary) printBand(body, *body.summary);
-    if (!body.pageOpen && body.pages == 0) openPage(body);  // an empty report still has a page
     if (body.pageOpen) closePage(body);
 }
 
@@ -145,7 +144,7 @@ void Paginator::openPage(Body& body) {
     bodyBottom_ = setup.paperHeight() - setup.margins.bottom -
                   (body.pageFooter && body.pageFooter->visible ? body.pageFooter->height : 0);
     const bool first = body.pages == 1;
-    for (const Band* header : {body.pageHeader, body.columnHeader}) {
+    for (const Band* header : {body.pageHeader, first ? body.title : nullptr, body.columnHeader}) {
         if (!header || (header->printOnce && !first)) continue;
         Laid laid = layoutBand(*header, body.pipeline);
         if (!laid.visible) continue;
