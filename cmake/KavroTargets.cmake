@@ -12,9 +12,9 @@ endfunction()
 # so that a modal dialog nobody closes fails fast instead of hanging the run.
 function(kavro_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main.cpp)
   kavro_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} kavro_testsupport GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} kavro_testsupport GTest::gtest Qt6::Widgets)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

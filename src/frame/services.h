@@ -1,0 +1,26 @@
+#pragma once
+// Session services of the library: small routines that any screen may call. Each one that
+// reads the database runs one statement on a short-lived query of "Data_Base".
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Query;
+}
+
+// The current company of the database session.
+QVariant CurrentCompany();
+// A company's name in capitals; "<Todas>" for a code of zero or less; empty when unknown.
+QString CompanyName(double codigoEmpresa);
+// The current company's logo, or nothing (never an error).
+std::optional<QImage> CompanyLogo();
+// The next value of a database sequence; any failure reads "Sequence NAME não existe!".
+double NextSequenceValue(const QString& sequenceName);
+// The database server's clock.
+QDateTime ServerDateTime();
+// True when the query's current record holds changes not yet posted.
+bool QueryHasChanges(db::Query* query);
+QVariant IfThenVariant(bool condition, const QVariant& ifTrue, const QVariant& ifFalse);

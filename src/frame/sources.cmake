@@ -1,0 +1,2 @@
+list(APPEND KAVRO_SCREEN_SOURCES
+  frame/services.h frame/services.cpp)
