@@ -43,6 +43,13 @@ bool truthy(const QVariant& v) {
     }
 }
 
+// A memo grows by one line height for each line past those its designed height holds (at
+// least one), so that elements anchored to the band's bottom stay on its last line.
+double memoGrowth(const Element& el, qsizetype lines, const TextMeasure& m) {
+    const qsizetype holds = std::max<qsizetype>(1, static_cast<qsizetype>((el.height + kEps) / m.lineHeight()));
+    return lines > holds ? static_cast<double>(lines - holds) * m.lineHeight() : 0.0;
+}
+
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -314,10 +321,7 @@ Paginator::Laid Paginator::layoutBand(const Band& band, Pipeline* defaultPipelin
         const int font = fonts_.indexOf(el.font);
         const TextMeasure& m = fonts_.measure(font);
         memoLines[i] = m.wrap(fieldText(el, defaultPipeline), el.width, el.wrap);
-        if (band.canGrow && el.canGrow) {
-            const double need = memoLines[i].size() * m.lineHeight();
-            growth = std::max(growth, need - el.height);
-        }
+        if (band.canGrow && el.canGrow) growth = std::max(growth, memoGrowth(el, memoLines[i].size(), m));
     }
     laid.height = band.height + growth;
 
@@ -360,8 +364,7 @@ Paginator::Laid Paginator::layoutBand(const Band& band, Pipeline* defaultPipelin
             const int font = fonts_.indexOf(el.font);
             const TextMeasure& m = fonts_.measure(font);
             const bool grows = band.canGrow && el.canGrow;
-            const double h = grows ? std::max(el.height, memoLines[i].size() * m.lineHeight())
-                                   : el.height + dh;
+            const double h = grows ? el.height + memoGrowth(el, memoLines[i].size(), m) : el.height + dh;
             if (el.fill.isValid())
                 laid.items.push_back(
                     {RectItem{QRectF(box.left(), box.top(), box.width(), h), 0, 0, Qt::black,

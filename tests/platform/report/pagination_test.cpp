@@ -135,14 +135,13 @@ TEST(GrowingBand, MemoPushesLaterBandsAndCarriesAnchoredElements) {
 
     const auto shortWord = pdf.find("short");
     const double lh = shortWord.yMax - shortWord.yMin;  // line height as the PDF shows it
-    // Row A: one line fits the memo's 4 mm... unless the line is taller.
-    const double growA = std::max(0.0, lh - 4.0);
-    const double topA = 10, topB = topA + 6 + growA;
+    // Each line past the first grows the band by one line height.
+    const double topA = 10, topB = topA + 6;
     EXPECT_NEAR(pdf.find("A1").yMin, topA, kTol);
     EXPECT_NEAR(pdf.find("B2").yMin, topB, kTol);
     EXPECT_NEAR(pdf.find("first").yMin, topB + 1, kTol);
     EXPECT_NEAR(pdf.find("third").yMin, topB + 1 + 2 * lh, kTol);
-    const double growB = 3 * lh - 4.0;
+    const double growB = 2 * lh;
     // The anchored copy of the id sits on the memo's last line.
     EXPECT_EQ(pdf.count("B2"), 2);
     double anchoredB = 0;
@@ -160,7 +159,7 @@ TEST(GrowingBand, MemoPushesLaterBandsAndCarriesAnchoredElements) {
     const auto zeta = pdf.find("zeta");
     const int linesC = static_cast<int>(std::lround((zeta.yMin - (topC + 1)) / lh)) + 1;
     EXPECT_GE(linesC, 2);
-    const double bottomC = topC + 6 + std::max(0.0, linesC * lh - 4.0);
+    const double bottomC = topC + 6 + (linesC - 1) * lh;
     EXPECT_NEAR(pdf.find("SUMMARY").yMin, bottomC, kTol);
 
     // The stretching frame: its top and bottom edges follow each row's grown height.
