@@ -79,7 +79,7 @@ QSize PageView::pictureSize() const {
     if (!doc_ || page_ == 0) return {};
     const QSizeF mm = doc_->pages[static_cast<size_t>(page_ - 1)].size;
     const double s = pixelsPerMm();
-    return QSize(static_cast<int>(std::ceil(mm.width() * s)), static_cast<int>(std::ceil(mm.height() * s)));
+    return QSize(static_cast<int>(std::ceil(mm.width() * s - 1e-6)), static_cast<int>(std::ceil(mm.height() * s - 1e-6)));
 }
 
 const QImage& PageView::pagePicture() {

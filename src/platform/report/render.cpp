@@ -167,8 +167,8 @@ void print(const Document& doc, QPrinter& printer, int fromPage, int toPage) {
 QImage pageImage(const Document& doc, int pageIndex, double dpi) {
     const Page& page = doc.pages.at(static_cast<size_t>(pageIndex));
     const double s = dpi / 25.4;
-    QImage img(std::max(1, static_cast<int>(std::ceil(page.size.width() * s))),
-               std::max(1, static_cast<int>(std::ceil(page.size.height() * s))),
+    QImage img(std::max(1, static_cast<int>(std::ceil(page.size.width() * s - 1e-6))),
+               std::max(1, static_cast<int>(std::ceil(page.size.height() * s - 1e-6))),
                QImage::Format_RGB32);
     const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
     img.setDotsPerMeterX(dpm);
