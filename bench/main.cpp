@@ -1,12 +1,14 @@
 // kavro-bench [--filter NAME] [--runs N]
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
 #include <cstdio>
 
 #include "harness.h"
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Report benchmarks paint text and widgets: a GUI application, offscreen unless chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QString filter;
     int runs = 5;
     const QStringList args = app.arguments();

@@ -313,11 +313,12 @@ Paginator::Laid Paginator::layoutBand(const Band& band, Pipeline* defaultPipelin
 
     // First the data memos, whose lines decide how much the band grows.
     const size_t n = band.elements.size();
-    std::vector<QStringList> memoLines(n);
+    std::vector<QStringList> memoLines;
     double growth = 0;
     for (size_t i = 0; i < n; ++i) {
         const Element& el = band.elements[i];
         if (!el.visible || el.kind != ElementKind::DataMemo) continue;
+        if (memoLines.empty()) memoLines.resize(n);
         const int font = fonts_.indexOf(el.font);
         const TextMeasure& m = fonts_.measure(font);
         memoLines[i] = m.wrap(fieldText(el, defaultPipeline), el.width, el.wrap);
@@ -495,14 +496,15 @@ Pipeline* Paginator::pipelineFor(const Element& el, Pipeline* defaultPipeline) {
 }
 
 QString Paginator::fieldText(const Element& el, Pipeline* defaultPipeline) {
-    Pipeline* p = pipelineFor(el, defaultPipeline);
-    if (!checkedFields_.contains(&el)) {
-        if (!p->hasField(el.field))
+    Pipeline*& p = pipelineOf_[&el];
+    if (!p) {
+        Pipeline* found = pipelineFor(el, defaultPipeline);
+        if (!found->hasField(el.field))
             throw core::Error(QStringLiteral("report '%1': element '%2': pipeline '%3' has no field '%4'")
                                   .arg(r_.layout_.name, el.name,
                                        el.pipeline.isEmpty() ? r_.layout_.pipeline : el.pipeline,
                                        el.field));
-        checkedFields_.insert(&el);
+        p = found;
     }
     return formatValue(p->value(el.field), el);
 }

@@ -2,7 +2,7 @@
 // Builds the pages of a report: runs the bands over the pipelines, grows bands, breaks pages
 // and resolves page numbers. Internal to the engine; Report::generate() is the entry point.
 #include <QDateTime>
-#include <QSet>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/report/document.h"
@@ -74,7 +74,8 @@ private:
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
     std::vector<PendingCount> pending_;
-    QSet<const Element*> checkedFields_;
+    // Pipelines of data elements, looked up once (their fields checked then).
+    std::unordered_map<const Element*, Pipeline*> pipelineOf_;
 };
 
 }  // namespace report

@@ -59,10 +59,24 @@ TextMeasure::TextMeasure(const FontSpec& resolved)
     : font_(makeFont(resolved)), fm_(std::make_unique<QFontMetricsF>(font_, &layoutDevice())) {
     ascent_ = fm_->ascent() * kMmPerDot;
     descent_ = fm_->descent() * kMmPerDot;
+    advances_.fill(-1);
+}
+
+double TextMeasure::advance(char16_t c) const {
+    double& a = advances_[c];
+    if (a < 0) a = fm_->horizontalAdvance(QChar(c));
+    return a;
 }
 
 double TextMeasure::width(const QString& text) const {
-    return fm_->horizontalAdvance(text) * kMmPerDot;
+    double dots = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Other scripts (and combining marks) take the shaping road.
+        if (u >= advances_.size()) return fm_->horizontalAdvance(text) * kMmPerDot;
+        dots += advance(u);
+    }
+    return dots * kMmPerDot;
 }
 
 QStringList TextMeasure::wrap(const QString& text, double width, WrapMode mode) const {
@@ -87,7 +101,7 @@ void TextMeasure::wrapChars(const QString& para, double width, QStringList& out)
     QString line;
     double w = 0;
     for (const QChar c : para) {
-        const double cw = fm_->horizontalAdvance(c);
+        const double cw = c.unicode() < advances_.size() ? advance(c.unicode()) : fm_->horizontalAdvance(c);
         if (!line.isEmpty() && w + cw > limit + 1e-6) {
             out << line;
             line.clear();
@@ -116,13 +130,13 @@ void TextMeasure::wrapWords(const QString& para, double width, QStringList& out)
         QString candidate;
         if (line.isEmpty()) candidate = QString(firstLine ? blanks : 0, QLatin1Char(' ')) + word;
         else candidate = line + QString(blanks, QLatin1Char(' ')) + word;
-        if (!line.isEmpty() && fm_->horizontalAdvance(candidate) > limit) {
+        if (!line.isEmpty() && this->width(candidate) / kMmPerDot > limit) {
             out << line;
             firstLine = false;
             line.clear();
             candidate = word;
         }
-        if (line.isEmpty() && fm_->horizontalAdvance(candidate) > limit) {
+        if (line.isEmpty() && this->width(candidate) / kMmPerDot > limit) {
             // A word wider than the line is cut at characters; its tail starts the next line.
             QStringList pieces;
             wrapChars(candidate, width, pieces);

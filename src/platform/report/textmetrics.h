@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,9 +40,14 @@ private:
     void wrapWords(const QString& para, double width, QStringList& out) const;
     void wrapChars(const QString& para, double width, QStringList& out) const;
 
+    double advance(char16_t c) const;
+
     QFont font_;
     std::unique_ptr<QFontMetricsF> fm_;
     double ascent_ = 0, descent_ = 0;
+    // Advances of the Latin characters, in device dots, filled on first use (-1 = not yet).
+    // Kerning is off, so a Latin text is as wide as the sum of its characters.
+    mutable std::array<double, 0x250> advances_;
 };
 
 // Fonts of one document: each distinct spec gets an index and a measure.
