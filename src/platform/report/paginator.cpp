@@ -133,6 +133,7 @@ void Paginator::printBand(Body& body, const Band& band) {
     for (const Element* section : laid.sections) {
         closePage(body);
         Pipeline* p = section->pipeline.isEmpty() ? nullptr : pipelineFor(*section, nullptr);
+        checkNotDriving(*section, p, body.pipeline);
         Body sub = makeBody(section->bands, p);
         runBody(sub);
         if (p) p->first();
@@ -442,15 +443,23 @@ Paginator::Laid Paginator::layoutBand(const Band& band, Pipeline* defaultPipelin
         }
         case ElementKind::SubReport:
             if (el.mode == SubReportMode::Section) laid.sections.push_back(&el);
-            else layoutChild(el, box.top(), box.height(), laid);
+            else layoutChild(el, box.top(), box.height(), defaultPipeline, laid);
             break;
         }
     }
     return laid;
 }
 
-void Paginator::layoutChild(const Element& sub, double areaTop, double areaHeight, Laid& into) {
+void Paginator::checkNotDriving(const Element& sub, Pipeline* p, Pipeline* driving) const {
+    if (p && p == driving)
+        throw core::Error(QStringLiteral("report '%1': sub-report '%2' reads pipeline '%3', which drives its parent band")
+                              .arg(r_.layout_.name, sub.name, sub.pipeline));
+}
+
+void Paginator::layoutChild(const Element& sub, double areaTop, double areaHeight, Pipeline* driving,
+                            Laid& into) {
     Pipeline* p = sub.pipeline.isEmpty() ? nullptr : pipelineFor(sub, nullptr);
+    checkNotDriving(sub, p, driving);
     Body body = makeBody(sub.bands, p);
     double y = 0;
     auto add = [&](const Band& band) {

@@ -54,7 +54,8 @@ private:
     static Laid splitOff(Laid& laid, double cut);
 
     Laid layoutBand(const Band& band, Pipeline* defaultPipeline);
-    void layoutChild(const Element& sub, double areaTop, double areaHeight, Laid& into);
+    void layoutChild(const Element& sub, double areaTop, double areaHeight, Pipeline* driving, Laid& into);
+    void checkNotDriving(const Element& sub, Pipeline* p, Pipeline* driving) const;
     void addText(Laid& laid, const Element& el, const QString& text, const QRectF& box,
                  const TextMeasure& m, int font);
     void alignText(TextItem& t, const TextMeasure& m, HAlign align, bool autoSize) const;

@@ -1,4 +1,5 @@
 // Layouts written as JSON: loading, checking and printing.
+#include <QBuffer>
 #include <QDate>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,48 @@ TEST(LayoutFile, StatementRowsGrowAndCarryAnchoredAmounts) {
     EXPECT_NEAR(second.yMin, summaryTop + 30.4 + (first.yMax - first.yMin), kTol);
     const auto crédito = pdf.find("CRÉDITO");
     EXPECT_NEAR((crédito.xMin + second.xMax) / 2, x0 + 12.7 + 42.9 / 2, kTol);
+    // The emblem, read from beside the layout file, stretched over its 11.9 x 12.2 mm.
+    const QImage page = probe::rasterPage(out.path, 1, 10);
+    auto at = [&](double x, double y) { return page.pixel(static_cast<int>((x0 + x) * 10), static_cast<int>((summaryTop + y) * 10)); };
+    EXPECT_GT(qBlue(at(6.8, 17.4)), 200);   // blue border, top-left
+    EXPECT_LT(qRed(at(6.8, 17.4)), 60);
+    EXPECT_GT(qBlue(at(18.3, 29.2)), 200);  // bottom-right
+    EXPECT_GT(qRed(at(12.5, 23.3)), 200);   // yellow middle
+    EXPECT_LT(qBlue(at(12.5, 23.3)), 60);
+    EXPECT_GT(qGray(at(18.8, 23.3)), 250);  // right of the box
+}
+
+TEST(LayoutFile, PicturesComeFromBase64Data) {
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    const QString json = QStringLiteral(R"({"bands":[{"kind":"title","height":10,"elements":[)"
+                                        R"({"kind":"image","name":"logo","width":5,"height":5,"data":"%1"}]}]})")
+                             .arg(QString::fromLatin1(png.toBase64()));
+    const Layout l = parseLayout(json.toUtf8(), QStringLiteral("logo"));
+    const QImage loaded = l.bands.at(0).elements.at(0).image;
+    EXPECT_EQ(loaded.size(), QSize(3, 2));
+    EXPECT_EQ(loaded.pixel(1, 1), QColor(Qt::green).rgb());
+}
+
+// A child list on the pipeline that drives its own band would loop for ever: refused.
+TEST(Pipelines, ChildOnTheDrivingPipelineIsRefused) {
+    const Layout l = parseLayout(R"({"pipeline":"P","bands":[{"kind":"detail","height":10,"elements":[
+        {"kind":"subReport","name":"lista","pipeline":"P","top":0,"height":9,
+         "bands":[{"kind":"detail","height":3}]}]}]})", QStringLiteral("loop"));
+    MemoryPipeline p(QStringList{QStringLiteral("A")});
+    p.addRow(QVariantList{1});
+    Report r(l);
+    r.setPipeline(QStringLiteral("P"), &p);
+    try {
+        r.generate();
+        FAIL() << "accepted";
+    } catch (const core::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("report 'loop': sub-report 'lista' reads pipeline 'P', which drives its parent band"));
+    }
 }
 
 struct MaskCase {
