@@ -47,8 +47,8 @@ MemoryPipeline makeRows() {
     return p;
 }
 
-FontSpec font(double size, bool bold = false) {
-    FontSpec f;
+FontStyle font(double size, bool bold = false) {
+    FontStyle f;
     f.size = size;
     f.bold = bold;
     return f;

@@ -54,7 +54,7 @@ struct Page {
 struct Document {
     QString title;
     std::vector<Page> pages;
-    std::vector<FontSpec> fonts;  // families already resolved to installed ones
+    std::vector<FontStyle> fonts;  // families already resolved to installed ones
     std::vector<QImage> images;
     int overflowRows = 0;  // rows of child sub-reports that did not fit their area
 

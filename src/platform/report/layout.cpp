@@ -83,7 +83,7 @@ Element base(ElementKind kind, const QString& name, double l, double t, double w
 }  // namespace
 
 Element makeLabel(const QString& name, double l, double t, double w, double h,
-                  const QString& text, const FontSpec& font, HAlign align) {
+                  const QString& text, const FontStyle& font, HAlign align) {
     Element e = base(ElementKind::Label, name, l, t, w, h);
     e.text = text;
     e.font = font;
@@ -93,7 +93,7 @@ Element makeLabel(const QString& name, double l, double t, double w, double h,
 }
 
 Element makeDataText(const QString& name, double l, double t, double w, double h,
-                     const QString& pipeline, const QString& field, const FontSpec& font,
+                     const QString& pipeline, const QString& field, const FontStyle& font,
                      HAlign align, const QString& mask) {
     Element e = base(ElementKind::DataText, name, l, t, w, h);
     e.pipeline = pipeline;
@@ -128,7 +128,7 @@ Element makeVLine(const QString& name, double l, double t, double length, double
 }
 
 Element makeSystemValue(const QString& name, double l, double t, double w, double h,
-                        SystemValueKind value, const FontSpec& font, HAlign align) {
+                        SystemValueKind value, const FontStyle& font, HAlign align) {
     Element e = base(ElementKind::SystemValue, name, l, t, w, h);
     e.systemValue = value;
     e.font = font;

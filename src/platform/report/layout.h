@@ -37,7 +37,7 @@ struct PageSetup {
     double printableWidth() const { return paperWidth() - margins.left - margins.right; }
 };
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double size = 10.0;  // points
     bool bold = false;
@@ -46,7 +46,7 @@ struct FontSpec {
     bool strikeOut = false;
     QColor color = Qt::black;
 
-    bool operator==(const FontSpec& o) const = default;
+    bool operator==(const FontStyle& o) const = default;
 };
 
 enum class HAlign { Left, Center, Right };
@@ -93,7 +93,7 @@ struct Element {
     Anchor anchor = Anchor::Top;
 
     // Text kinds.
-    FontSpec font;
+    FontStyle font;
     HAlign align = HAlign::Left;
     QColor fill;            // background; invalid = transparent
     bool autoSize = false;  // false: the text is cut at the element's width
@@ -159,9 +159,9 @@ struct Layout {
 
 // Element factories for layouts built in code; each sets kind, name and geometry.
 Element makeLabel(const QString& name, double left, double top, double width, double height,
-                  const QString& text, const FontSpec& font = {}, HAlign align = HAlign::Left);
+                  const QString& text, const FontStyle& font = {}, HAlign align = HAlign::Left);
 Element makeDataText(const QString& name, double left, double top, double width, double height,
-                     const QString& pipeline, const QString& field, const FontSpec& font = {},
+                     const QString& pipeline, const QString& field, const FontStyle& font = {},
                      HAlign align = HAlign::Left, const QString& mask = {});
 Element makeBox(const QString& name, double left, double top, double width, double height,
                 double penWidth = 0.75, const QColor& fill = {}, double radius = 0);
@@ -170,7 +170,7 @@ Element makeHLine(const QString& name, double left, double top, double length,
 Element makeVLine(const QString& name, double left, double top, double length,
                   double penWidth = 0.75);
 Element makeSystemValue(const QString& name, double left, double top, double width,
-                        double height, SystemValueKind value, const FontSpec& font = {},
+                        double height, SystemValueKind value, const FontStyle& font = {},
                         HAlign align = HAlign::Left);
 
 // Screen pixels of a design (96 per inch unless said) to millimetres.

@@ -137,7 +137,7 @@ private:
         return p;
     }
 
-    FontSpec font(const QJsonObject& o, FontSpec f) const {
+    FontStyle font(const QJsonObject& o, FontStyle f) const {
         allow(o, {"family", "size", "bold", "italic", "underline", "strikeOut", "color"});
         f.family = str(o, "family", f.family);
         f.size = num(o, "size", f.size);
@@ -372,7 +372,7 @@ private:
     QString name_;
     QString baseDir_;
     QString where_;
-    FontSpec defaultFont_;
+    FontStyle defaultFont_;
     int elementNo_ = 0;
 };
 

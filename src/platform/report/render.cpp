@@ -25,9 +25,9 @@ public:
         const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
         const double scale = s_ * 25.4 / dpi;
         fonts_.reserve(doc.fonts.size());
-        for (const auto& spec : doc.fonts) {
-            FontSpec scaled = spec;
-            scaled.size = spec.size * scale;
+        for (const auto& style : doc.fonts) {
+            FontStyle scaled = style;
+            scaled.size = style.size * scale;
             fonts_.push_back(makeFont(scaled));
         }
     }

@@ -29,13 +29,13 @@ QString resolveFamily(const QString& family) {
     return result;
 }
 
-QFont makeFont(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikeOut);
+QFont makeFont(const FontStyle& style) {
+    QFont f(style.family);
+    f.setPointSizeF(style.size);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setUnderline(style.underline);
+    f.setStrikeOut(style.strikeOut);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     return f;
@@ -55,7 +55,7 @@ const QImage& layoutDevice() {
 constexpr double kMmPerDot = 25.4 / kLayoutDpi;
 }  // namespace
 
-TextMeasure::TextMeasure(const FontSpec& resolved)
+TextMeasure::TextMeasure(const FontStyle& resolved)
     : font_(makeFont(resolved)), fm_(std::make_unique<QFontMetricsF>(font_, &layoutDevice())) {
     ascent_ = fm_->ascent() * kMmPerDot;
     descent_ = fm_->descent() * kMmPerDot;
@@ -150,12 +150,12 @@ void TextMeasure::wrapWords(const QString& para, double width, QStringList& out)
     out << line;
 }
 
-int FontTable::indexOf(const FontSpec& spec) {
+int FontTable::indexOf(const FontStyle& style) {
     for (size_t i = 0; i < keys_.size(); ++i)
-        if (keys_[i] == spec) return static_cast<int>(i);
-    FontSpec resolved = spec;
-    resolved.family = resolveFamily(spec.family);
-    keys_.push_back(spec);
+        if (keys_[i] == style) return static_cast<int>(i);
+    FontStyle resolved = style;
+    resolved.family = resolveFamily(style.family);
+    keys_.push_back(style);
     fonts_.push_back(resolved);
     measures_.push_back(std::make_unique<TextMeasure>(resolved));
     return static_cast<int>(keys_.size()) - 1;

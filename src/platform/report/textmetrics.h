@@ -19,15 +19,15 @@ namespace report {
 // "Times New Roman" -> "Liberation Serif").
 QString resolveFamily(const QString& family);
 
-// A QFont for a spec whose family is already resolved; the size is in points.
-QFont makeFont(const FontSpec& spec);
+// A QFont for a style whose family is already resolved; the size is in points.
+QFont makeFont(const FontStyle& style);
 
 // The device resolution at which text is measured and PDFs are written.
 inline constexpr int kLayoutDpi = 1200;
 
 class TextMeasure {
 public:
-    explicit TextMeasure(const FontSpec& resolved);
+    explicit TextMeasure(const FontStyle& resolved);
     double width(const QString& text) const;  // mm
     double ascent() const { return ascent_; }
     double descent() const { return descent_; }
@@ -50,17 +50,17 @@ private:
     mutable std::array<double, 0x250> advances_;
 };
 
-// Fonts of one document: each distinct spec gets an index and a measure.
+// Fonts of one document: each distinct style gets an index and a measure.
 class FontTable {
 public:
-    int indexOf(const FontSpec& spec);
+    int indexOf(const FontStyle& style);
     const TextMeasure& measure(int index) const { return *measures_[static_cast<size_t>(index)]; }
-    const std::vector<FontSpec>& fonts() const { return fonts_; }
+    const std::vector<FontStyle>& fonts() const { return fonts_; }
 
 private:
-    std::vector<FontSpec> fonts_;  // resolved
+    std::vector<FontStyle> fonts_;  // resolved
     std::vector<std::unique_ptr<TextMeasure>> measures_;
-    std::vector<FontSpec> keys_;   // as asked
+    std::vector<FontStyle> keys_;   // as asked
 };
 
 }  // namespace report

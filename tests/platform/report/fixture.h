@@ -41,8 +41,8 @@ inline Rendered renderPdf(report::Report& r, const testsupport::TempDir& tmp,
     return out;
 }
 
-inline report::FontSpec font(double size, bool bold = false) {
-    report::FontSpec f;
+inline report::FontStyle font(double size, bool bold = false) {
+    report::FontStyle f;
     f.size = size;
     f.bold = bold;
     return f;

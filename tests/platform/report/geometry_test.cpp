@@ -213,7 +213,7 @@ TEST(Fonts, ArialAndCourierNewMapToLiberationAndAreEmbedded) {
     l.name = QStringLiteral("fonts");
     Band title = band(BandKind::Title, 50);
     title.elements.push_back(makeLabel("a", 0, 0, 50, 5, "Arial", font(9, true)));
-    FontSpec mono = font(9);
+    FontStyle mono = font(9);
     mono.family = QStringLiteral("Courier New");
     title.elements.push_back(makeLabel("c", 0, 10, 50, 5, "Courier", mono));
     l.bands = {title};

@@ -23,6 +23,8 @@ QString elevenLabels() {
     return els.join(QLatin1Char(','));
 }
 
+void PrintTo(const BadLayout& c, std::ostream* os) { *os << c.message; }
+
 class LayoutErrors : public testing::TestWithParam<BadLayout> {};
 
 TEST_P(LayoutErrors, NameTheLayoutTheElementAndTheFault) {
@@ -185,6 +187,8 @@ struct MaskCase {
     const char* editMask;
     const char* expected;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << '"' << c.mask << c.editMask << "\" -> " << c.expected; }
 
 class DataTextFormats : public testing::TestWithParam<MaskCase> {};
 

@@ -32,6 +32,8 @@ Layout listingLayout() {
     Element pages = makeSystemValue("p", 100, 1, 90, 5, SystemValueKind::PageNofM, font(10), HAlign::Right);
     pages.format = QStringLiteral("%1/%2");
     foot.elements.push_back(pages);
+    foot.elements.push_back(makeLabel("e", 0, 1, 20, 5, QStringLiteral("Emissão:"), font(10)));
+    foot.elements.push_back(makeSystemValue("d", 20, 1, 30, 5, SystemValueKind::PrintDate, font(10)));
     l.bands = {head, title, cols, detail, summary, foot};
     return l;
 }
@@ -48,6 +50,8 @@ struct FlowCase {
     double summaryTop;  // on the last page
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.rows << " rows"; }
+
 class ListingFlow : public testing::TestWithParam<FlowCase> {};
 
 TEST_P(ListingFlow, RowsBreakAcrossPagesWithHeadersFootersAndSummary) {
@@ -56,6 +60,7 @@ TEST_P(ListingFlow, RowsBreakAcrossPagesWithHeadersFootersAndSummary) {
     MemoryPipeline data = rows(c.rows);
     Report r(listingLayout());
     r.setPipeline(QStringLiteral("ROWS"), &data);
+    r.setPrintDateTime(QDateTime(QDate(2025, 3, 15), QTime(16, 45)));
     const auto out = fixture::renderPdf(r, tmp);
     const auto& pdf = out.pdf;
     ASSERT_EQ(static_cast<int>(pdf.pages.size()), c.pages);
@@ -68,6 +73,8 @@ TEST_P(ListingFlow, RowsBreakAcrossPagesWithHeadersFootersAndSummary) {
         const auto n = pdf.find(QStringLiteral("%1/%2").arg(p).arg(c.pages), p);
         EXPECT_NEAR(n.yMin, 297.0 - 10 - 10 + 1, kTol);
         EXPECT_NEAR(n.xMax, 10 + 190.0, kTol);
+        EXPECT_NEAR(pdf.find("Emissão:", p).yMin, n.yMin, kTol);
+        EXPECT_NEAR(pdf.find("15/03/2025", p).xMin, 10 + 20.0, kTol);
     }
     // Every row once, in order, ten millimetres apart, the page's rows right under the headers.
     int row = 0;
