@@ -183,7 +183,11 @@ private:
             const QJsonArray els = arr(o, "elements");
             const QString bandWhere = where_;
             for (const auto& v : els) {
-                b.elements.push_back(element(v, inSubReport));
+                Element e = element(v, inSubReport);
+                if (e.kind == ElementKind::SubReport && e.mode == SubReportMode::Section &&
+                    b.kind != BandKind::Detail && b.kind != BandKind::Summary)
+                    fail(QStringLiteral("a section can only sit in a detail or summary band"));
+                b.elements.push_back(std::move(e));
                 where_ = bandWhere;
             }
             where_ = saved;
@@ -344,7 +348,8 @@ private:
         e.anchor = choice(o, "anchor", Anchor::Top,
                           {{"top", Anchor::Top}, {"bottom", Anchor::Bottom}, {"stretch", Anchor::Stretch}});
         const bool needsWidth = e.kind != ElementKind::Line || e.direction == LineDirection::Horizontal;
-        const bool needsHeight = e.kind != ElementKind::Line || e.direction == LineDirection::Vertical;
+        const bool needsHeight = (e.kind != ElementKind::Line || e.direction == LineDirection::Vertical) &&
+                                 !(e.kind == ElementKind::SubReport && e.mode == SubReportMode::Section);
         if (needsWidth && e.kind != ElementKind::SubReport && !o.contains(QLatin1String("width")))
             fail(QStringLiteral("missing field 'width'"));
         if (needsHeight && !o.contains(QLatin1String("height")))

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{R"({"bands":[{"kind":"detail","height":1,"elements":[{"kind":"subReport","name":"c","height":9,
                   "bands":[{"kind":"detail","height":2,"elements":[{"kind":"subReport","name":"s","mode":"section"}]}]}]}]})",
                   "layout 't': element 2 ('s'): a section cannot sit inside a sub-report"},
+        BadLayout{R"({"bands":[{"kind":"title","height":1,"elements":[{"kind":"subReport","name":"s","mode":"section"}]}]})",
+                  "layout 't': element 1 ('s'): a section can only sit in a detail or summary band"},
         BadLayout{R"({"bands":[{"kind":"detail","height":1,)", "layout 't': invalid JSON at offset"}));
 
 // A statement-like layout from a file: a child list whose row grows when its document
