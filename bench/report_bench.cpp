@@ -1,6 +1,7 @@
 // Report engine against a hand-written QPainter loop painting the same listing into QPdfWriter.
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -177,6 +178,15 @@ void runListing(bench::Reporter& r) {
             buf.open(QIODevice::WriteOnly);
             paintByHand(rows, &buf);
         });
+
+    // KAVRO_BENCH_KEEP=<folder> keeps both PDFs, to see that they show the same listing.
+    const QString keep = qEnvironmentVariable("KAVRO_BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        for (const auto& [name, bytes] : {std::pair{"listing_ours.pdf", &ours}, std::pair{"listing_peer.pdf", &peer}}) {
+            QFile f(keep + QLatin1Char('/') + QLatin1String(name));
+            if (f.open(QIODevice::WriteOnly)) f.write(*bytes);
+        }
+    }
 
     Report report(layout);
     report.setPipeline(QStringLiteral("GRID"), &rows);
