@@ -1,6 +1,6 @@
 #include "platform/db/database.h"
 
-#include <QMutex>
+#include <QHash>
 
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
@@ -11,6 +11,10 @@ namespace db {
 namespace {
 std::vector<Database*>& registry() {
     static std::vector<Database*> all;
+    return all;
+}
+QHash<QString, Database::Connector>& drivers() {
+    static QHash<QString, Database::Connector> all;
     return all;
 }
 }  // namespace
@@ -56,11 +60,15 @@ void Database::detach() {
     attached_ = nullptr;
 }
 
+void Database::registerDriver(const QString& name, Connector c) { drivers().insert(name.toUpper(), std::move(c)); }
+void Database::unregisterDriver(const QString& name) { drivers().remove(name.toUpper()); }
+
 void Database::open() {
     if (connected()) return;
-    if (!connector)
+    Connector connect = connector ? connector : drivers().value(driverName.toUpper());
+    if (!connect)
         throw core::Error(QStringLiteral("Database '%1' has no connection").arg(name_));
-    own_ = connector(params_);
+    own_ = connect(params_);
     if (!own_) throw core::Error(QStringLiteral("Database '%1' could not connect").arg(name_));
     try {
         if (afterConnect) afterConnect(*this);

@@ -53,7 +53,12 @@ public:
     void commit();
     void rollback();
 
+    // How open() connects: this connector, else the one registered for driverName (the host
+    // registers the engines it offers, e.g. "ORACLE").
     Connector connector;
+    QString driverName;
+    static void registerDriver(const QString& name, Connector c);
+    static void unregisterDriver(const QString& name);
     std::function<void(Database&)> afterConnect;
 
 private:

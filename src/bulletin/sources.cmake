@@ -1,0 +1,2 @@
+list(APPEND KAVRO_SCREEN_SOURCES
+  bulletin/boletimabate.h bulletin/boletimabate.cpp)

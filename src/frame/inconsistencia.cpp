@@ -1,0 +1,81 @@
+#include "frame/inconsistencia.h"
+
+#include <QHeaderView>
+
+#include "frame/services.h"
+#include "platform/core/datetime.h"
+#include "platform/core/numfmt.h"
+#include "platform/ui/guard.h"
+
+#if __has_include("framework/inconsistencyreport.h")
+#include "framework/inconsistencyreport.h"
+#define KAVRO_HAS_INCONSISTENCY_REPORT 1
+#endif
+
+TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QObject* owner)
+    : TF_Single_Form5(owner) {
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(885, 560);
+
+    ToolBar1->addSeparator(QStringLiteral("ToolButton1"), true);
+    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), ui::standardPicture("print"));
+    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+#ifndef KAVRO_HAS_INCONSISTENCY_REPORT
+    B_Imprime->setEnabled(false);
+#endif
+    ui::on(B_Imprime, &QAbstractButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+
+    Q_Inconsistencia = new db::Query(this);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->sql().setLines({QStringLiteral("select i.*,"),
+                                      QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+                                      QStringLiteral("  from kavro_fis.inconsistencia_contabilizacao i"),
+                                      QStringLiteral(" order by i.data, i.especie")});
+    DS_Inconsistencia = new db::DataSource(this);
+    DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+    DS_Inconsistencia->setDataSet(Q_Inconsistencia);
+
+    cxGrid1 = new ui::DBGrid(ClientArea);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setDataSource(DS_Inconsistencia);
+    cxGrid1->setReadOnly(true);
+    cxGrid1->setColumns({{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 76, {}, {}, {}, true, true},
+                         {QStringLiteral("DATA"), QStringLiteral("Data"), 74, {}, {}, {}, true, true},
+                         {QStringLiteral("CHAVE"), QStringLiteral("Chave"), 69, {}, {}, {}, true, true},
+                         {QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 126, {}, {}, {}, true, true},
+                         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 146, {}, {}, {}, true, true},
+                         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 0, {}, {}, {}, true, true}});
+    cxGrid1->setTitleAlignment(Qt::AlignCenter);
+    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    lblTotal = new QLabel(ClientArea);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    clientLayout()->setContentsMargins(0, 0, 0, 0);
+    clientLayout()->addWidget(cxGrid1, 1);
+    clientLayout()->addWidget(lblTotal);
+    const auto count = [this] {
+        lblTotal->setText(Q_Inconsistencia->isActive()
+                              ? core::formatFloat(u"Total:,0", Q_Inconsistencia->recordCount())
+                              : QString());
+    };
+    ui::on(DS_Inconsistencia, &db::DataSource::activeChanged, this, count);
+    ui::on(DS_Inconsistencia, &db::DataSource::dataChanged, this, count);
+    FormCreate();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
+    TF_Single_Form5::FormCreate();
+    sEmpresaContabil = CompanyName(CurrentCompany().toDouble());
+    sPeriodoContabil = core::formatDateTime(core::shortDateFormat(), ServerDateTime()) + QStringLiteral(" a ") +
+                       core::formatDateTime(core::shortDateFormat(), ServerDateTime());
+    Q_Inconsistencia->open();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
+#ifdef KAVRO_HAS_INCONSISTENCY_REPORT
+    printInconsistencyReport(Q_Inconsistencia, sEmpresaContabil, sPeriodoContabil, nullptr);
+#endif
+}

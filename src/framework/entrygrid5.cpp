@@ -1,0 +1,250 @@
+#include "framework/entrygrid5.h"
+
+#include <memory>
+
+#include <QHeaderView>
+
+#include "framework/titlesort.h"
+#include "platform/ui/application.h"
+#include "platform/ui/guard.h"
+
+#if __has_include("framework/filtroglobal2.h")
+#include "framework/filtroglobal2.h"
+#define KAVRO_HAS_FILTER_DIALOG 1
+#endif
+#if __has_include("framework/listing.h")
+#include "framework/listing.h"
+#define KAVRO_HAS_LISTING 1
+#endif
+
+Permissions readPermissions() {
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->sql().add(QStringLiteral(
+        "SELECT NVL(kavro.pkg_kavro.get_NO_INSERT,0) NO_INSERT, NVL(kavro.pkg_kavro.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    q->open();
+    Permissions p;
+    p.noInsert = q->fieldByName(QStringLiteral("NO_INSERT")).asFloat() == 1;
+    p.noUpdate = q->fieldByName(QStringLiteral("NO_UPDATE")).asFloat() == 1;
+    p.noDelete = q->fieldByName(QStringLiteral("NO_DELETE")).asFloat() == 1;
+    return p;
+}
+
+TF_EntryGrid5::TF_EntryGrid5(QObject* owner) : TF_Global_Form5(owner) {
+    setObjectName(QStringLiteral("F_EntryGrid5"));
+
+    MainTable = new db::Query(this);
+    MainTable->setObjectName(QStringLiteral("MainTable"));
+    MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable->setCachedUpdates(true);
+    UPD_MainTable = new db::UpdateSql(this);
+    UPD_MainTable->setObjectName(QStringLiteral("UPD_MainTable"));
+    MainTable->setUpdateObject(UPD_MainTable);
+    const auto buttons = [this](db::Query&) { Ativa_Desativa_Botoes(); };
+    MainTable->afterOpen = buttons;
+    MainTable->afterPost = buttons;
+    MainTable->afterDelete = buttons;
+    DS_MainTable = new db::DataSource(this);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+    DS_MainTable->setDataSet(MainTable);
+
+    // The criteria memory of the filter dialog: an in-memory table that is never written.
+    Q_Criterio_Filtro2 = new db::Query(this);
+    Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
+    Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
+    Q_Criterio_Filtro2->setCachedUpdates(true);
+    Q_Criterio_Filtro2->sql().add(QStringLiteral(
+        "select 'XX' conector, 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX' campo, 'XXXXXXXXXXXXXXX' operador, "
+        "'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX' valor1, 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX' valor2"));
+    Q_Criterio_Filtro2->sql().add(QStringLiteral("from dual"));
+    Q_Criterio_Filtro2->sql().add(QStringLiteral("where 1 = 0"));
+    Upd_Criterio = new db::UpdateSql(this);
+    Upd_Criterio->setObjectName(QStringLiteral("Upd_Criterio"));
+    Upd_Criterio->modifySql() << QStringLiteral("/* inserido para permitir alterar */");
+    Upd_Criterio->insertSql() << QStringLiteral("/* inserido para permitir inserir */");
+    Upd_Criterio->deleteSql() << QStringLiteral("/* inserido para permitir excluir */");
+    Q_Criterio_Filtro2->setUpdateObject(Upd_Criterio);
+
+    auto* tb = ToolBar1;
+    Template_Separator1 = tb->addSeparator(QStringLiteral("Template_Separator1"), false);
+    B_Novo = tb->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), ui::standardPicture("new"));
+    B_Altera = tb->addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), ui::standardPicture("edit"));
+    B_Exclui = tb->addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), ui::standardPicture("delete"));
+    Template_Separator2 = tb->addSeparator(QStringLiteral("Template_Separator2"), true);
+    B_Localiza = tb->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), ui::standardPicture("find"));
+    B_Pesquisa_Principal =
+        tb->addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"), ui::standardPicture("search"));
+    B_Pesquisa_Principal->setVisible(false);
+    B_Filtro = tb->addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), ui::standardPicture("filter"));
+    B_Print = tb->addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"), ui::standardPicture("print"));
+    Template_Separator3 = tb->addSeparator(QStringLiteral("Template_Separator3"), true);
+    B_Sair = tb->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), ui::standardPicture("exit"));
+    tb->addStretch();
+    const struct {
+        ui::ToolButton* b;
+        const char* hint;
+        bool shown;
+    } hints[] = {{B_Novo, "Cria um novo registro", false},         {B_Altera, "Altera o registro corrente", true},
+                 {B_Exclui, "Exclui o registro corrente", true},   {B_Localiza, "Localiza um registro", false},
+                 {B_Pesquisa_Principal, "Localiza um registro", false}, {B_Filtro, "Filtra os dados", true},
+                 {B_Print, "Imprime relatório de conferência", true}, {B_Sair, "Fechar a janela", true}};
+    for (const auto& h : hints) {
+        h.b->setToolTip(QString::fromUtf8(h.hint));
+        h.b->setShowHint(h.shown);
+    }
+
+    PopupMenu1 = new ui::PopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                                  QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
+    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
+    N1 = PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
+    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                                  B_Filtro);
+    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
+    N2 = PopupMenu1->addSeparatorItem(QStringLiteral("N2"));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
+    PopupMenu1->attachTo(this);
+
+    ui::on(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(); });
+    ui::on(B_Altera, &QAbstractButton::clicked, this, [this] { B_AlteraClick(); });
+    ui::on(B_Exclui, &QAbstractButton::clicked, this, [this] { B_ExcluiClick(); });
+    ui::on(B_Localiza, &QAbstractButton::clicked, this, [this] { B_LocalizaClick(); });
+    ui::on(B_Filtro, &QAbstractButton::clicked, this, [this] { B_FiltroClick(); });
+    ui::on(B_Print, &QAbstractButton::clicked, this, [this] { B_PrintClick(); });
+    ui::on(B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(); });
+
+    siLang_F_EntryGrid5 = new ui::Translator(this);
+    siLang_F_EntryGrid5->setObjectName(QStringLiteral("siLang_F_EntryGrid5"));
+    const struct {
+        const char* names;
+        const char* pt;
+        const char* es;
+        const char* en;
+    } texts[] = {{"B_Novo,Novo1", "&Novo", "&Nuevo", "&New"},
+                 {"B_Altera,Altera1", "&Altera", "&Edita", "&Edit"},
+                 {"B_Exclui,Exclui1", "&Exclui", "&Borra", "&Delete"},
+                 {"B_Localiza", "&Localiza", "En&contra", "&Find"},
+                 {"B_Filtro,Filtro1", "&Filtro", "&Filtro", "&Filter"},
+                 {"B_Print,Imprime1", "&Imprime", "&Imprime", "&Print"},
+                 {"B_Sair,Sair1", "&Sair", "&Salir", "E&xit"}};
+    for (const auto& t : texts)
+        for (const QString& name : QString::fromLatin1(t.names).split(u','))
+            siLang_F_EntryGrid5->setCaption(name, {QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)});
+    siLang_F_EntryGrid5->setString(QStringLiteral("IDS_0"),
+                                   {QStringLiteral("Listagem"), QStringLiteral("Listado"), QStringLiteral("Report")});
+}
+
+TF_EntryGrid5::~TF_EntryGrid5() { FormDestroy(); }
+
+void TF_EntryGrid5::wireTitleSort(ui::DBGrid* grid) {
+    ui::on(grid, &ui::DBGrid::titleClicked, this, [this, grid](int column) { CliqueTitulo(grid, column); });
+}
+
+void TF_EntryGrid5::FormShow() {
+    Q_Criterio_Filtro2->open();
+    ui::processMessages();  // the screen paints before the queries run
+    const Permissions p = readPermissions();
+    NO_Insert = p.noInsert;
+    NO_Update = p.noUpdate;
+    NO_Delete = p.noDelete;
+    MainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormClose(ui::CloseAction&) { Q_Criterio_Filtro2->close(); }
+
+void TF_EntryGrid5::FormDestroy() {
+    if (MainTable) MainTable->close();
+}
+
+void TF_EntryGrid5::FormKeyPress(QChar& key) {
+    if (key != QChar(13)) return;
+    QWidget* focused = activeControl();
+    if (ui::DBGrid* grid = qobject_cast<ui::DBGrid*>(focused)) {
+        grid->selectNextColumn();
+        return;
+    }
+    key = QChar();
+    selectNext(true);
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes() {
+    B_Novo->setEnabled(!NO_Insert);
+    const bool hasRecord = MainTable->isActive() && !MainTable->isEmpty();
+    if (hasRecord) {
+        if (!B_Altera->isHidden()) B_Altera->setEnabled(true);
+        if (!B_Print->isHidden()) B_Print->setEnabled(true);
+        if (!B_Exclui->isHidden()) B_Exclui->setEnabled(!NO_Delete);
+    } else {
+        if (!B_Altera->isHidden()) B_Altera->setEnabled(false);
+        if (!B_Exclui->isHidden()) B_Exclui->setEnabled(false);
+        if (!B_Print->isHidden()) B_Print->setEnabled(false);
+    }
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Altera1->setEnabled(B_Altera->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::CliqueTitulo(ui::DBGrid* grid, int column) {
+    db::Query* q = grid ? grid->dataSet() : nullptr;
+    if (!q) return;
+    sortQueryByField(*q, grid->fieldNameOf(column), QString(), MarkerRule::Browse);
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(ui::DBGrid* view) {
+    db::Query* q = view ? view->dataSet() : nullptr;
+    if (!q) return;
+    const int column = view->selectedColumn();
+    auto* header = view->horizontalHeader();
+    const bool ascending = header->isSortIndicatorShown() && header->sortIndicatorSection() == column &&
+                           header->sortIndicatorOrder() == Qt::AscendingOrder;
+    const QString direction = ascending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    sortQueryByField(*q, view->fieldNameOf(column), direction, MarkerRule::Browse);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TF_EntryGrid5::B_LocalizaClick() { setActiveControl(nullptr); }
+
+void TF_EntryGrid5::B_FiltroClick() {
+#ifdef KAVRO_HAS_FILTER_DIALOG
+    F_FiltroGlobal2 = new TF_FiltroGlobal2(this);
+    QPointer<TF_FiltroGlobal2> dialog = F_FiltroGlobal2;
+    try {
+        copyCriteria(*Q_Criterio_Filtro2, *dialog->Q_Criterio);
+        dialog->Filtro(MainTable);
+        if (dialog && dialog->OK) copyCriteria(*dialog->Q_Criterio, *Q_Criterio_Filtro2);
+    } catch (...) {
+        if (dialog) dialog->release();
+        throw;
+    }
+    if (dialog) dialog->release();
+#endif
+}
+
+void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to) {
+    to.close();
+    to.open();
+    if (!from.isActive()) return;
+    for (from.first(); !from.eof(); from.next()) {
+        to.append();
+        for (int i = 0; i < from.fieldCount() && i < to.fieldCount(); ++i) to.field(i).setValue(from.field(i).value());
+        to.post();
+    }
+}
+
+void TF_EntryGrid5::B_PrintClick() {
+#ifdef KAVRO_HAS_LISTING
+    ui::DBGrid* grid = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grid) return;
+    printGridListing(grid, siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + u' ' + windowTitle());
+#endif
+}
+
+void TF_EntryGrid5::B_SairClick() { close(); }
