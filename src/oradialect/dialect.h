@@ -85,14 +85,23 @@ public:
     QString oracleMessage(int extendedCode, const QString& sqliteMessage,
                           const Translation* failed = nullptr) const;
 
+    // The message Oracle gives for a block that calls a procedure nobody registered:
+    // "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'X.Y' must be declared".
+    static QString undeclaredRoutineMessage(const QString& routine);
+
     // Sequences: "SCHEMA.NAME.NEXTVAL" hands out increasing values that are never handed
     // out twice by this connection, even when the transaction that took them rolls back.
+    // Creating a sequence that exists keeps its counter. Counters live in the table
+    // "ORA$SEQUENCES" of the database (created on first use); CREATE SEQUENCE / DROP SEQUENCE
+    // statements translate to writes of that table.
     void createSequence(const QString& dottedName, qint64 startWith = 1);
 
     // The clock behind SYSDATE (tests move it; the default is the local clock).
     void setClock(std::function<QDateTime()> clock);
 
-    // Statistics of the translation cache (for the benchmark and tests).
+    // Statistics of the translation cache (for the benchmark and tests). The cache is
+    // dropped when a DDL statement is translated and when registerFunction is called;
+    // call clearCache() after changing the schema by other means.
     int cacheSize() const;
     void clearCache();
 

@@ -1,0 +1,61 @@
+#pragma once
+// Oracle's conversions between numbers, dates and texts: TO_CHAR number and date masks,
+// TO_DATE parsing, the default text of a number. Dates are handled as their parts; the
+// database stores them as text 'YYYY-MM-DD HH:MM:SS'.
+#include <QString>
+#include <QStringView>
+
+namespace ora {
+
+struct DateTime {
+    int year = 1;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+struct ConversionError {
+    QString code;     // "ORA-01843"
+    QString message;  // "not a valid month"
+};
+
+// 'YYYY-MM-DD HH:MM:SS' (also without the time, or with 'T'); false when not such a text
+// or not a valid date.
+bool parseIsoDate(QStringView text, DateTime& out);
+QString isoText(const DateTime& d);
+// DATE 'YYYY-MM-DD' / TIMESTAMP 'YYYY-MM-DD HH:MM:SS[.ff]' literals.
+bool normalizeDateLiteral(const QString& literal, QString& iso);
+
+// Whole days and seconds of a date, for arithmetic.
+qint64 toSeconds(const DateTime& d);  // seconds since 0001-01-01
+DateTime fromSeconds(qint64 seconds);
+int daysInMonth(int year, int month);
+
+// A number as Oracle prints it without a mask: 2025, .5, -1.25 (15 significant digits).
+QString numberText(double v);
+QString numberText(qint64 v);
+
+// A number text as Oracle reads it: blanks around, sign, digits, '.', exponent.
+// isInt tells whether the value is a whole number written without '.' or exponent.
+bool parseNumber(QStringView text, double& value, qint64& intValue, bool& isInt);
+
+// Decimal rounding (half away from zero) and truncation of a number, on its 15 significant
+// digits, so that 1.15 truncated to 2 places stays 1.15. Negative places work on the integer part.
+double roundDecimal(double v, int decimals);
+double truncDecimal(double v, int decimals);
+
+// TO_CHAR(number, mask).
+bool formatNumber(double v, QStringView mask, QString& out, ConversionError& err);
+// TO_CHAR(date, mask).
+bool formatDate(const DateTime& d, QStringView mask, QString& out, ConversionError& err);
+// TO_DATE(text, mask); an empty mask accepts the stored form and the session's 'DD/MM/YYYY'
+// (with or without time) and 'DD-MON-RR'. Elements missing from the text take Oracle's
+// defaults: the current year and month, day 1, midnight.
+bool parseDate(QStringView text, QStringView mask, const DateTime& now, DateTime& out, ConversionError& err);
+
+// The session's date format for dates shown without a mask.
+inline constexpr const char* kSessionDateFormat = "DD/MM/YYYY";
+
+}  // namespace ora
