@@ -1,0 +1,176 @@
+#pragma once
+// The embedded ERP database (host side): its schema, the server session state and the
+// server routines that the library calls, registered on a connection.
+//
+//   auto driver = db::SqliteDriver::open(path);
+//   db::Connection conn(std::move(driver));
+//   auto session = erpdb::install(conn);   // functions, procedures, sequences
+//   session->login("ADMIN");                // user, permissions, current company
+//
+// Every connection to an ERP database must be installed: the accounting triggers of
+// KAVRO_PEC.BOLETIM_ABATE call a function that install() registers.
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Connection;
+class SqliteDriver;
+class Statement;
+}  // namespace db
+
+namespace erpdb {
+
+// PRAGMA application_id of an ERP database ("KVRO") and its schema version
+// (PRAGMA user_version): what tells an ERP database from another SQLite file.
+inline constexpr int kApplicationId = 0x4B56524F;
+inline constexpr int kSchemaVersion = 1;
+
+// The user every new database has (all rights, every company).
+inline const QString kAdminUser = QStringLiteral("ADMIN");
+
+// Routine names as registered (callers may write them in any case).
+namespace routine {
+inline constexpr char kSetNlsParameters[] = "KAVRO.SET_NLS_PARAMETERS";
+inline constexpr char kSetEmpresa[] = "KAVRO.PKG_KAVRO.SET_EMPRESA";
+inline constexpr char kGetEmpresa[] = "KAVRO.PKG_KAVRO.GET_EMPRESA";
+inline constexpr char kGetNoInsert[] = "KAVRO.PKG_KAVRO.GET_NO_INSERT";
+inline constexpr char kGetNoUpdate[] = "KAVRO.PKG_KAVRO.GET_NO_UPDATE";
+inline constexpr char kGetNoDelete[] = "KAVRO.PKG_KAVRO.GET_NO_DELETE";
+inline constexpr char kPermissaoEmpresa[] = "KAVRO.PERMISSAO_EMPRESA";
+inline constexpr char kMensagemErro[] = "KAVRO.PKG_ERRO.MENSAGEM_ERRO";
+inline constexpr char kGravaInconsistencia[] = "KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA";
+inline constexpr char kZeraInconsistencia[] = "KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA";
+inline constexpr char kGerarBoletimAbate[] = "KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE";
+inline constexpr char kRelatorioBoletimAbate[] = "KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_BOLETIM_ABATE";
+inline constexpr char kRelatorioDemonstIcms[] = "KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_DEMONST_ICMS";
+inline constexpr char kSaldoProximoBoletim[] = "KAVRO_PEC.PKG_BOLETIM_ABATE.SALDO_PROXIMO_BOLETIM";
+}  // namespace routine
+
+// ---- schema -----------------------------------------------------------------------------
+
+// Creates every table, index, trigger, the error-message rows and the administrator on an
+// empty database, all or nothing. Does not create the sequences (install() does).
+void createSchema(db::SqliteDriver& driver);
+// The schema version of an ERP database, 0 for any other SQLite database.
+int schemaVersion(db::SqliteDriver& driver);
+bool isErpDatabase(db::SqliteDriver& driver);
+
+struct SequenceInfo {
+    QString name;       // "KAVRO_PEC.SQ_REL_BOLETIM_ABATE"
+    QString table;      // the table whose key it feeds
+    QString keyColumn;
+};
+// The sequences of the database: the three the library uses and SQ_BOLETIM_ABATE, which
+// numbers the bulletins that generation creates.
+const QList<SequenceInfo>& sequences();
+
+// ---- server session ---------------------------------------------------------------------
+
+// One rejection noted by the accounting triggers, turned into a row of
+// KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO by grava_inconsistencia.
+struct Inconsistency {
+    qint64 company = 0;
+    QDate date;
+    qint64 key = 0;          // the bulletin
+    QString kind;            // ESPECIE
+    QString document;        // DOCUMENTO: the bulletin number, "005/2025"
+    QString description;     // DESCRICAO_ERRO
+};
+
+// The server side of one connection: who is logged in, the current company, the NLS
+// settings, the accounting run's pending inconsistencies, and the routines' bodies.
+// Arguments are taken as the database receives them (numbers, texts, dates, NULLs) and
+// follow the database's rules for them.
+class Session {
+public:
+    explicit Session(db::SqliteDriver& driver);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    db::SqliteDriver& driver() { return driver_; }
+
+    // The host logs its user in. Sets the current company to the user's default company
+    // (or the first company the user may see). Throws core::Error for an unknown or
+    // inactive user.
+    void login(const QString& user);
+    QString user() const { return user_; }
+
+    // KAVRO.PKG_KAVRO.SET_EMPRESA / GET_EMPRESA.
+    void setCurrentCompany(const QVariant& code);
+    QVariant currentCompany() const { return company_; }
+
+    // KAVRO.SET_NLS_PARAMETERS: the session's language and formats.
+    void setNlsParameters();
+    const QHash<QString, QString>& nlsParameters() const { return nls_; }
+
+    // kavro.pkg_kavro.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE: 1 forbids; NULL when
+    // nobody is logged in.
+    QVariant noInsert();
+    QVariant noUpdate();
+    QVariant noDelete();
+    // kavro.permissao_empresa: 1 for a company the user may work with, else 0.
+    int permissaoEmpresa(const QVariant& company);
+
+    // kavro.pkg_erro.mensagem_erro: the user message for a technical one.
+    QString mensagemErro(const QVariant& technical);
+
+    // Accounting: what the triggers noted since the last reset.
+    void noteRejection(qint64 bulletinId, const QString& operation);
+    const QList<Inconsistency>& pendingInconsistencies() const { return pending_; }
+    void gravaInconsistencia();  // writes them (and forgets them)
+    void zeraInconsistencia();   // forgets them
+
+    // KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(day, company, grouped 1/0, kind P/T):
+    // creates the day's missing bulletins and commits; returns how many were created.
+    int gerarBoletimAbate(const QVariant& day, const QVariant& company, const QVariant& grouped,
+                          const QVariant& kind);
+    // RELATORIO_BOLETIM_ABATE: replaces the bulletin's printed rows and commits; returns
+    // the rows written.
+    int relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day, const QVariant& company,
+                              const QVariant& group, const QVariant& grouped, const QVariant& kind);
+    // RELATORIO_DEMONST_ICMS: replaces the bulletin's statement rows and commits.
+    int relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day, const QVariant& company,
+                             const QVariant& group, const QVariant& uf, const QVariant& grouped,
+                             const QVariant& kind);
+    // saldo_proximo_boletim(company, year, number, kind): year and number may be texts.
+    QVariant saldoProximoBoletim(const QVariant& company, const QVariant& year,
+                                 const QVariant& number, const QVariant& kind);
+
+    // The next value of a sequence (through the dialect's sequences).
+    qint64 nextValue(const QString& sequence);
+
+    // Called between the writes of the generating routines (tests use it to stop a
+    // process in the middle of a generation).
+    void setWriteHook(std::function<void()> hook) { writeHook_ = std::move(hook); }
+    void wrote() const {
+        if (writeHook_) writeHook_();
+    }
+
+private:
+    db::SqliteDriver& driver_;
+    QString user_;
+    QVariant company_;
+    QHash<QString, QString> nls_;
+    QList<Inconsistency> pending_;
+    QHash<QString, std::shared_ptr<db::Statement>> sequenceStatements_;
+    std::function<void()> writeHook_;
+};
+
+// Registers the session's functions and procedures on the connection, creates the
+// sequences that do not exist yet and returns the session. The connection's driver must
+// be a db::SqliteDriver on an ERP database.
+std::shared_ptr<Session> install(db::Connection& connection);
+std::shared_ptr<Session> install(db::SqliteDriver& driver);
+// Only the functions and procedures (for a database still being filled).
+std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver);
+// Creates each missing sequence, starting above the keys stored in its table. A sequence
+// that exists keeps counting where it is (the dialect keeps them in the database).
+void createSequences(db::SqliteDriver& driver);
+
+}  // namespace erpdb

@@ -1,0 +1,371 @@
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "erpdb/erpdb.h"
+#include "erpdb/internal.h"
+#include "erpdb/native.h"
+#include "oradialect/dialect.h"
+#include "platform/core/error.h"
+#include "platform/core/numfmt.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
+
+namespace erpdb {
+
+// ---- helpers ------------------------------------------------------------------------------
+
+std::optional<double> numberArg(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return v.toDouble();
+    default:
+        break;
+    }
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok) throw core::Error(QStringLiteral("ORA-01722: invalid number"));
+    return d;
+}
+
+QString textArg(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    return v.toString();
+}
+
+double cleanAmount(double v) {
+    if (!std::isfinite(v)) return v;
+    return core::roundHalfAway(v, 9);
+}
+
+void raiseApplicationError(int code, const QString& text) {
+    throw core::Error(QStringLiteral("ORA-%1: %2").arg(code).arg(text));
+}
+
+void atomically(db::SqliteDriver& driver, const QString& name, const std::function<void()>& body) {
+    driver.savepoint(name);
+    try {
+        body();
+    } catch (...) {
+        driver.rollbackToSavepoint(name);
+        driver.releaseSavepoint(name);
+        throw;
+    }
+    driver.releaseSavepoint(name);
+}
+
+namespace {
+
+QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
+// ---- session --------------------------------------------------------------------------------
+
+Session::Session(db::SqliteDriver& driver) : driver_(driver) {}
+Session::~Session() = default;
+
+void Session::login(const QString& user) {
+    const QString login = user.trimmed().toUpper();
+    Native q(driver_,
+             "SELECT ATIVO, CODIGO_EMPRESA_PADRAO FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1");
+    q.bind(1, login);
+    if (login.isEmpty() || !q.step())
+        throw core::Error(QStringLiteral("Usuário '%1' não cadastrado no banco de dados.").arg(user.trimmed()));
+    if (q.integer(0) != 1)
+        throw core::Error(QStringLiteral("Usuário '%1' está inativo.").arg(login));
+    const QVariant preferred = q.value(1);
+    q.reset();
+    user_ = login;
+    company_ = QVariant();
+    if (preferred.isValid() && permissaoEmpresa(preferred) == 1) {
+        company_ = static_cast<qint64>(preferred.toDouble());
+        return;
+    }
+    Native first(driver_, "SELECT CODIGO_EMPRESA FROM \"KAVRO_FIS.EMPRESA\" ORDER BY CODIGO_EMPRESA");
+    while (first.step()) {
+        const qint64 code = first.integer(0);
+        if (permissaoEmpresa(code) == 1) {
+            company_ = code;
+            break;
+        }
+    }
+}
+
+void Session::setCurrentCompany(const QVariant& code) {
+    const auto n = numberArg(code);
+    company_ = n ? QVariant(static_cast<qint64>(std::llround(*n))) : QVariant();
+}
+
+void Session::setNlsParameters() {
+    nls_.insert(QStringLiteral("NLS_LANGUAGE"), QStringLiteral("BRAZILIAN PORTUGUESE"));
+    nls_.insert(QStringLiteral("NLS_TERRITORY"), QStringLiteral("BRAZIL"));
+    nls_.insert(QStringLiteral("NLS_DATE_FORMAT"), QStringLiteral("DD/MM/YYYY"));
+    nls_.insert(QStringLiteral("NLS_NUMERIC_CHARACTERS"), QStringLiteral(",."));
+}
+
+namespace {
+QVariant userFlag(db::SqliteDriver& driver, const QString& user, const char* column) {
+    if (user.isEmpty()) return {};
+    Native q(driver, QStringLiteral("SELECT %1 FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1").arg(QLatin1String(column)));
+    q.bind(1, user);
+    return q.scalar();
+}
+}  // namespace
+
+QVariant Session::noInsert() { return userFlag(driver_, user_, "NO_INSERT"); }
+QVariant Session::noUpdate() { return userFlag(driver_, user_, "NO_UPDATE"); }
+QVariant Session::noDelete() { return userFlag(driver_, user_, "NO_DELETE"); }
+
+int Session::permissaoEmpresa(const QVariant& company) {
+    const auto code = numberArg(company);
+    if (!code || user_.isEmpty()) return 0;
+    Native q(driver_,
+             "SELECT 1 FROM \"KAVRO.USUARIO\" U JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = ?2"
+             " WHERE U.LOGIN = ?1 AND U.ATIVO = 1 AND (U.TODAS_EMPRESAS = 1 OR EXISTS ("
+             "   SELECT 1 FROM \"KAVRO.USUARIO_EMPRESA\" UE"
+             "    WHERE UE.LOGIN = U.LOGIN AND UE.CODIGO_EMPRESA = E.CODIGO_EMPRESA))");
+    q.bind(1, user_).bind(2, *code);
+    return q.step() ? 1 : 0;
+}
+
+QString Session::mensagemErro(const QVariant& technical) {
+    const QString text = textArg(technical);
+    if (text.trimmed().isEmpty()) return {};
+    static const QRegularExpression codeRx(QStringLiteral("ORA-(\\d{5})"));
+    const QRegularExpressionMatch m = codeRx.match(text);
+    if (m.hasMatch()) {
+        const QString code = m.captured(0);
+        Native q(driver_,
+                 "SELECT TEXTO_TECNICO, MENSAGEM FROM \"KAVRO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO = ?1"
+                 " ORDER BY TEXTO_TECNICO IS NULL, ID_MENSAGEM_ERRO");
+        q.bind(1, code);
+        while (q.step()) {
+            const QString also = q.text(0);
+            if (also.isEmpty() || text.contains(also, Qt::CaseInsensitive)) return q.text(1);
+        }
+        // An application error carries its own message for the user.
+        const int n = m.captured(1).toInt();
+        if (n >= 20000 && n <= 20999) {
+            QString own = text.mid(m.capturedEnd(0));
+            if (own.startsWith(u':')) own.remove(0, 1);
+            const int stack = own.indexOf(QStringLiteral("\nORA-"));
+            if (stack >= 0) own.truncate(stack);
+            own = own.trimmed();
+            if (!own.isEmpty()) return own;
+        }
+    }
+    QString first = text.section(u'\n', 0, 0).trimmed();
+    return QStringLiteral("Ocorreu um erro não previsto. Informe ao suporte técnico a mensagem abaixo:\n") + first;
+}
+
+// ---- accounting ---------------------------------------------------------------------------
+
+void Session::noteRejection(qint64 bulletinId, const QString& operation) {
+    Native q(driver_,
+             "SELECT B.CODIGO_EMPRESA, B.DATA, B.NUMERO, B.ANO, G.DESCRICAO, P.DATA_INICIAL, P.DATA_FINAL"
+             "  FROM \"KAVRO_PEC.BOLETIM_ABATE\" B"
+             "  LEFT JOIN \"KAVRO_PEC.GRUPO_ESPECIE\" G ON G.ID_GRUPO_ESPECIE = B.ID_GRUPO_ESPECIE"
+             "  LEFT JOIN \"KAVRO_FIS.PERIODO_CONTABIL\" P ON P.CODIGO_EMPRESA = B.CODIGO_EMPRESA"
+             "       AND P.FECHADO = 1 AND B.DATA BETWEEN P.DATA_INICIAL AND P.DATA_FINAL"
+             " WHERE B.ID_BOLETIM_ABATE = ?1");
+    q.bind(1, bulletinId);
+    if (!q.step()) return;
+    Inconsistency inc;
+    inc.company = q.integer(0);
+    inc.date = toDateTime(q.value(1)).date();
+    inc.key = bulletinId;
+    inc.kind = QStringLiteral("BOLETIM ABATE");
+    inc.document = QStringLiteral("%1/%2").arg(q.integer(2), 3, 10, QChar(u'0')).arg(q.integer(3));
+    const QString group = q.text(4);
+    const QDate from = toDateTime(q.value(5)).date();
+    const QDate to = toDateTime(q.value(6)).date();
+    const QString action = operation == QLatin1String("D") ? QStringLiteral("excluído")
+                                                            : QStringLiteral("alterado");
+    inc.description =
+        QStringLiteral("Contabilização on-line: o período contábil de %1 a %2 da empresa %3 está fechado; "
+                       "o boletim de abate %4%5 de %6 não pode ser %7.")
+            .arg(dayText(from), dayText(to))
+            .arg(inc.company)
+            .arg(inc.document,
+                 group.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(group),
+                 dayText(inc.date), action);
+    pending_.push_back(inc);
+}
+
+void Session::gravaInconsistencia() {
+    if (pending_.isEmpty()) return;
+    const QList<Inconsistency> items = pending_;
+    atomically(driver_, QStringLiteral("erpdb_grava"), [&] {
+        Native ins(driver_,
+                   "INSERT INTO \"KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO\""
+                   " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
+                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        for (const Inconsistency& i : items) {
+            ins.bind(1, i.company).bind(2, i.date).bind(3, i.key).bind(4, i.kind);
+            ins.bind(5, i.document).bind(6, i.description).run();
+        }
+    });
+    pending_.clear();
+}
+
+void Session::zeraInconsistencia() { pending_.clear(); }
+
+// ---- previous balance ----------------------------------------------------------------------
+
+QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& year,
+                                      const QVariant& number, const QVariant& kind) {
+    const auto c = numberArg(company);
+    const auto y = numberArg(year);
+    const auto n = numberArg(number);
+    const QString k = textArg(kind).trimmed();
+    if (!c || !y || !n || k.isEmpty()) return {};
+    // Several species groups may share the number: the latest such bulletin answers.
+    Native q(driver_,
+             "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+             " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
+             " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1");
+    q.bind(1, *c).bind(2, *y).bind(3, *n).bind(4, k);
+    return q.scalar();
+}
+
+// ---- sequences ------------------------------------------------------------------------------
+
+qint64 Session::nextValue(const QString& sequence) {
+    const QString name = sequence.trimmed().toUpper();
+    auto it = sequenceStatements_.find(name);
+    if (it == sequenceStatements_.end()) {
+        std::shared_ptr<db::Statement> st(
+            driver_.prepare(QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(name)).release());
+        it = sequenceStatements_.insert(name, st);
+    }
+    db::Statement& st = *it.value();
+    st.execute();
+    if (!st.fetch()) throw core::Error(QStringLiteral("ORA-02289: sequence does not exist"));
+    const QVariant v = st.value(0);
+    while (st.fetch()) {
+    }
+    return static_cast<qint64>(std::llround(v.toDouble()));
+}
+
+// ---- installation ------------------------------------------------------------------------------
+
+namespace {
+
+void requireArgs(const char* routine, const QVariantList& args, int n) {
+    if (args.size() != n)
+        throw core::Error(QStringLiteral("ORA-06550: line 1, column 7:\nPLS-00306: wrong number or types of "
+                                         "arguments in call to '%1'")
+                              .arg(QString::fromLatin1(routine).section(u'.', -1)));
+}
+
+// The accounting triggers' note: ERPDB_CTB_REJEITA(bulletin, 'U' | 'D').
+void ctbRejeita(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* session = static_cast<Session*>(sqlite3_user_data(ctx));
+    try {
+        if (argc == 2 && sqlite3_value_type(argv[0]) != SQLITE_NULL) {
+            const auto* op = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+            session->noteRejection(sqlite3_value_int64(argv[0]),
+                                   QString::fromUtf8(op ? op : "U"));
+        }
+        sqlite3_result_int(ctx, 1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Session> install(db::Connection& connection) {
+    auto* driver = dynamic_cast<db::SqliteDriver*>(&connection.driver());
+    if (!driver) throw core::Error(QStringLiteral("The ERP database needs the embedded SQLite driver"));
+    return install(*driver);
+}
+
+std::shared_ptr<Session> install(db::SqliteDriver& driver) {
+    auto s = registerRoutines(driver);
+    createSequences(driver);
+    return s;
+}
+
+void createSequences(db::SqliteDriver& driver) {
+    for (const SequenceInfo& seq : sequences()) {
+        Native q(driver, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM \"%2\"").arg(seq.keyColumn, seq.table));
+        driver.dialect().createSequence(seq.name, static_cast<qint64>(q.scalar().toDouble()));
+    }
+}
+
+std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
+    if (!isErpDatabase(driver))
+        throw core::Error(QStringLiteral("'%1' não é um banco de dados do ERP Kavro.").arg(driver.path()));
+    auto s = std::make_shared<Session>(driver);
+    ora::Dialect& d = driver.dialect();
+
+    d.registerFunction(QLatin1String(routine::kGetEmpresa), 0,
+                       [s](const QVariantList&) { return s->currentCompany(); });
+    d.registerFunction(QLatin1String(routine::kGetNoInsert), 0,
+                       [s](const QVariantList&) { return s->noInsert(); });
+    d.registerFunction(QLatin1String(routine::kGetNoUpdate), 0,
+                       [s](const QVariantList&) { return s->noUpdate(); });
+    d.registerFunction(QLatin1String(routine::kGetNoDelete), 0,
+                       [s](const QVariantList&) { return s->noDelete(); });
+    d.registerFunction(QLatin1String(routine::kPermissaoEmpresa), 1,
+                       [s](const QVariantList& a) { return QVariant(s->permissaoEmpresa(a.value(0))); });
+    d.registerFunction(QLatin1String(routine::kMensagemErro), 1, [s](const QVariantList& a) {
+        const QString m = s->mensagemErro(a.value(0));
+        return m.isEmpty() ? QVariant() : QVariant(m);
+    });
+    d.registerFunction(QLatin1String(routine::kSaldoProximoBoletim), 4, [s](const QVariantList& a) {
+        return s->saldoProximoBoletim(a.value(0), a.value(1), a.value(2), a.value(3));
+    });
+
+    driver.registerProcedure(QLatin1String(routine::kSetNlsParameters), [s](const QVariantList& a) {
+        requireArgs(routine::kSetNlsParameters, a, 0);
+        s->setNlsParameters();
+    });
+    driver.registerProcedure(QLatin1String(routine::kSetEmpresa), [s](const QVariantList& a) {
+        requireArgs(routine::kSetEmpresa, a, 1);
+        s->setCurrentCompany(a[0]);
+    });
+    driver.registerProcedure(QLatin1String(routine::kGravaInconsistencia), [s](const QVariantList& a) {
+        requireArgs(routine::kGravaInconsistencia, a, 0);
+        s->gravaInconsistencia();
+    });
+    driver.registerProcedure(QLatin1String(routine::kZeraInconsistencia), [s](const QVariantList& a) {
+        requireArgs(routine::kZeraInconsistencia, a, 0);
+        s->zeraInconsistencia();
+    });
+    driver.registerProcedure(QLatin1String(routine::kGerarBoletimAbate), [s](const QVariantList& a) {
+        requireArgs(routine::kGerarBoletimAbate, a, 4);
+        s->gerarBoletimAbate(a[0], a[1], a[2], a[3]);
+    });
+    driver.registerProcedure(QLatin1String(routine::kRelatorioBoletimAbate), [s](const QVariantList& a) {
+        requireArgs(routine::kRelatorioBoletimAbate, a, 6);
+        s->relatorioBoletimAbate(a[0], a[1], a[2], a[3], a[4], a[5]);
+    });
+    driver.registerProcedure(QLatin1String(routine::kRelatorioDemonstIcms), [s](const QVariantList& a) {
+        requireArgs(routine::kRelatorioDemonstIcms, a, 7);
+        s->relatorioDemonstIcms(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    });
+
+    // The session outlives every statement of the connection: the driver's procedures
+    // above keep it until the driver closes the database.
+    if (sqlite3_create_function_v2(driver.handle(), "ERPDB_CTB_REJEITA", 2, SQLITE_UTF8, s.get(),
+                                   ctbRejeita, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw core::Error(QString::fromUtf8(sqlite3_errmsg(driver.handle())));
+    return s;
+}
+
+}  // namespace erpdb

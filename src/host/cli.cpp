@@ -1,0 +1,248 @@
+#include "host/cli.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QTextStream>
+#include <cmath>
+#include <optional>
+
+#include "erpdb/demo.h"
+#include "erpdb/erpdb.h"
+#include "host/hostsession.h"
+#include "platform/core/error.h"
+#include "platform/db/connection.h"
+#include "platform/db/driver.h"
+
+namespace host {
+
+QString usage() {
+    return QStringLiteral(
+        "usage:\n"
+        "  kavro-erp init --db FILE (--empty | --demo [--days N] [--invoices-per-day N] [--seed N]\n"
+        "                 [--until YYYY-MM-DD]) [--force]\n"
+        "  kavro-erp sql --db FILE [--user NAME] [--param NAME=VALUE]... [--text NAME=VALUE]...\n"
+        "                [--] STATEMENT...\n");
+}
+
+namespace {
+
+struct UsageError {
+    QString message;
+};
+
+// Options of the form --name VALUE, flags --name, and plain arguments.
+class Args {
+public:
+    explicit Args(const QStringList& a) : a_(a) {}
+    bool done() const { return i_ >= a_.size(); }
+    const QString& peek() const { return a_[i_]; }
+    QString take() { return a_[i_++]; }
+    QString value(const QString& option) {
+        if (done()) throw UsageError{QStringLiteral("%1 needs a value").arg(option)};
+        return take();
+    }
+
+private:
+    QStringList a_;
+    qsizetype i_ = 0;
+};
+
+int positiveInt(const QString& option, const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n <= 0) throw UsageError{QStringLiteral("%1 needs a positive whole number, not '%2'").arg(option, text)};
+    return n;
+}
+
+int runInit(Args& args, QTextStream& out) {
+    QString path;
+    bool empty = false, demo = false, force = false;
+    erpdb::DemoOptions opts;
+    bool demoOption = false;
+    while (!args.done()) {
+        const QString o = args.take();
+        if (o == QLatin1String("--db")) {
+            path = args.value(o);
+        } else if (o == QLatin1String("--empty")) {
+            empty = true;
+        } else if (o == QLatin1String("--demo")) {
+            demo = true;
+        } else if (o == QLatin1String("--force")) {
+            force = true;
+        } else if (o == QLatin1String("--days")) {
+            opts.days = positiveInt(o, args.value(o));
+            demoOption = true;
+        } else if (o == QLatin1String("--invoices-per-day")) {
+            opts.invoicesPerDay = positiveInt(o, args.value(o));
+            demoOption = true;
+        } else if (o == QLatin1String("--seed")) {
+            const QString v = args.value(o);
+            bool ok = false;
+            opts.seed = v.toULongLong(&ok);
+            if (!ok) throw UsageError{QStringLiteral("--seed needs a whole number, not '%1'").arg(v)};
+            demoOption = true;
+        } else if (o == QLatin1String("--until")) {
+            const QString v = args.value(o);
+            opts.until = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+            if (!opts.until.isValid()) throw UsageError{QStringLiteral("--until needs a date YYYY-MM-DD, not '%1'").arg(v)};
+            demoOption = true;
+        } else {
+            throw UsageError{QStringLiteral("unknown init option '%1'").arg(o)};
+        }
+    }
+    if (path.isEmpty()) throw UsageError{QStringLiteral("init needs --db FILE")};
+    if (empty == demo) throw UsageError{QStringLiteral("init needs exactly one of --empty and --demo")};
+    if (empty && demoOption) throw UsageError{QStringLiteral("--days, --invoices-per-day, --seed and --until go with --demo")};
+    const erpdb::DemoSummary sum = erpdb::createDatabaseFile(path, demo ? &opts : nullptr, force);
+    out << path << QStringLiteral(": ") << sum.line() << u'\n';
+    return 0;
+}
+
+int runSql(Args& args, QTextStream& out, QTextStream& err) {
+    QString path;
+    QString user = erpdb::kAdminUser;
+    QHash<QString, QVariant> params;  // upper-case names
+    QStringList statements;
+    bool onlyStatements = false;
+    auto namedValue = [&](const QString& option, bool typed) {
+        const QString v = args.value(option);
+        const qsizetype eq = v.indexOf(u'=');
+        if (eq <= 0) throw UsageError{QStringLiteral("%1 needs NAME=VALUE, not '%2'").arg(option, v)};
+        QString name = v.left(eq).trimmed();
+        if (name.startsWith(u':')) name.remove(0, 1);
+        const QString value = v.mid(eq + 1);
+        params.insert(name.toUpper(), typed ? parseParamValue(value) : (value.isEmpty() ? QVariant() : QVariant(value)));
+    };
+    while (!args.done()) {
+        const QString o = args.take();
+        if (onlyStatements || !o.startsWith(QLatin1String("--"))) {
+            statements << o;
+        } else if (o == QLatin1String("--")) {
+            onlyStatements = true;
+        } else if (o == QLatin1String("--db")) {
+            path = args.value(o);
+        } else if (o == QLatin1String("--user")) {
+            user = args.value(o);
+        } else if (o == QLatin1String("--param")) {
+            namedValue(o, true);
+        } else if (o == QLatin1String("--text")) {
+            namedValue(o, false);
+        } else {
+            throw UsageError{QStringLiteral("unknown sql option '%1'").arg(o)};
+        }
+    }
+    if (path.isEmpty()) throw UsageError{QStringLiteral("sql needs --db FILE")};
+    if (statements.isEmpty()) throw UsageError{QStringLiteral("sql needs at least one statement")};
+
+    auto session = HostSession::open(path);
+    session->login(user);
+    db::Driver& driver = session->connection().driver();
+    for (const QString& text : statements) {
+        try {
+            auto st = driver.prepare(text);
+            const QStringList& names = st->parameterNames();
+            for (int i = 0; i < names.size(); ++i) {
+                const auto it = params.constFind(names[i]);
+                if (it == params.constEnd())
+                    throw core::Error(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(names[i]));
+                st->bind(i, it.value());
+            }
+            st->execute();
+            if (!st->returnsRows()) continue;
+            QStringList header;
+            for (int c = 0; c < st->columnCount(); ++c) header << st->column(c).name;
+            out << header.join(u'\t') << u'\n';
+            while (st->fetch()) {
+                QStringList line;
+                for (int c = 0; c < st->columnCount(); ++c) line << formatValue(st->value(c));
+                out << line.join(u'\t') << u'\n';
+            }
+        } catch (const core::Error& e) {
+            out.flush();
+            err << e.message() << u'\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+QVariant parseParamValue(const QString& text) {
+    if (text.isEmpty()) return {};
+    bool ok = false;
+    const double d = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok && std::isfinite(d) && !text.trimmed().isEmpty()) return d;
+    static const QString dateOnly = QStringLiteral("yyyy-MM-dd");
+    static const QString dateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    if (text.size() == 10) {
+        const QDate day = QDate::fromString(text, dateOnly);
+        if (day.isValid()) return day.startOfDay();
+    } else if (text.size() == 19) {
+        const QDateTime dt = QDateTime::fromString(text, dateTime);
+        if (dt.isValid()) return dt;
+    }
+    return text;
+}
+
+QString formatValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (d == 0) return QStringLiteral("0");
+        return QString::number(d, 'f', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    case QMetaType::QByteArray:
+        return QStringLiteral("[BLOB %1 bytes]").arg(v.toByteArray().size());
+    default: {
+        QString s = v.toString();
+        s.replace(u'\\', QStringLiteral("\\\\"));
+        s.replace(u'\t', QStringLiteral("\\t"));
+        s.replace(u'\n', QStringLiteral("\\n"));
+        s.replace(u'\r', QStringLiteral("\\r"));
+        return s;
+    }
+    }
+}
+
+int runCommand(const QStringList& argv, QTextStream& out, QTextStream& err) {
+    if (argv.isEmpty()) {
+        err << usage();
+        return 2;
+    }
+    Args args(argv.mid(1));
+    const QString command = argv.first();
+    try {
+        if (command == QLatin1String("init")) return runInit(args, out);
+        if (command == QLatin1String("sql")) return runSql(args, out, err);
+        if (command == QLatin1String("help") || command == QLatin1String("--help")) {
+            out << usage();
+            return 0;
+        }
+        err << QStringLiteral("kavro-erp: unknown command '%1'\n").arg(command) << usage();
+        return 2;
+    } catch (const UsageError& e) {
+        err << QStringLiteral("kavro-erp: %1\n").arg(e.message) << usage();
+        return 2;
+    } catch (const core::Error& e) {
+        err << QStringLiteral("kavro-erp: %1\n").arg(e.message().section(u'\n', 0, 0));
+        return 1;
+    } catch (const std::exception& e) {
+        err << QStringLiteral("kavro-erp: %1\n").arg(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
+
+}  // namespace host

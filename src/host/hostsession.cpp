@@ -1,0 +1,86 @@
+#include "host/hostsession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVariantMap>
+
+#include "erpdb/erpdb.h"
+#include "platform/core/error.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
+
+namespace host {
+
+HostSession::~HostSession() = default;
+
+std::unique_ptr<HostSession> HostSession::open(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.exists()) throw core::Error(QStringLiteral("database file '%1' does not exist").arg(path));
+    if (!fi.isFile()) throw core::Error(QStringLiteral("'%1' is not a file").arg(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw core::Error(QStringLiteral("cannot read '%1': %2").arg(path, f.errorString()));
+    // Look before opening: SQLite would take an empty or foreign file as a new database.
+    const QByteArray header = f.read(16);
+    f.close();
+    if (header != QByteArray("SQLite format 3\0", 16))
+        throw core::Error(QStringLiteral("'%1' is not a database file").arg(path));
+
+    std::unique_ptr<HostSession> s(new HostSession);
+    s->path_ = fi.absoluteFilePath();
+    std::unique_ptr<db::SqliteDriver> driver;
+    try {
+        driver = db::SqliteDriver::open(s->path_);
+    } catch (const core::Error& e) {
+        throw core::Error(QStringLiteral("cannot open '%1': %2").arg(path, e.message().section(u'\n', 0, 0)));
+    }
+    if (!erpdb::isErpDatabase(*driver))
+        throw core::Error(QStringLiteral("'%1' is not a Kavro ERP database").arg(path));
+    s->connection_ = std::make_unique<db::Connection>(std::move(driver));
+    s->server_ = erpdb::install(*s->connection_);
+    return s;
+}
+
+db::SqliteDriver& HostSession::driver() { return static_cast<db::SqliteDriver&>(connection_->driver()); }
+
+void HostSession::login(const QString& user) { server_->login(user); }
+
+QList<QPair<QString, QString>> HostSession::connectionParameters() const {
+    return {
+        {QStringLiteral("SERVER NAME"), path_},
+        {QStringLiteral("USER NAME"), server_->user()},
+        {QStringLiteral("OPEN MODE"), QStringLiteral("READ/WRITE")},
+        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
+        {QStringLiteral("ENABLE BCD"), QStringLiteral("FALSE")},
+    };
+}
+
+void HostSession::writeSessionRows(int language) {
+    QList<QPair<QString, QString>> rows = connectionParameters();
+    rows.push_back({QStringLiteral("LANGUAGE"), QString::number(language)});
+    const QVariant company = server_->currentCompany();
+    rows.push_back({QStringLiteral("DEFAULT COMPANY"),
+                    company.isValid() ? QString::number(company.toLongLong()) : QString()});
+
+    db::Driver& d = connection_->driver();
+    const bool own = !d.inTransaction();
+    if (own) d.startTransaction();
+    try {
+        connection_->execute(QStringLiteral("delete kavro.kavro_session where name like '*BDE*%'"));
+        int n = 0;
+        for (const auto& [name, value] : rows) {
+            connection_->execute(
+                QStringLiteral("insert into kavro.kavro_session (name, c_value, n_value) "
+                               "values (:name, :c_value, :n_value)"),
+                {{QStringLiteral("name"), QStringLiteral("*BDE*") + name},
+                 {QStringLiteral("c_value"), value},
+                 {QStringLiteral("n_value"), ++n}});
+        }
+    } catch (...) {
+        if (own) d.rollback();
+        throw;
+    }
+    if (own) d.commit();
+}
+
+}  // namespace host

@@ -1,0 +1,284 @@
+// kavro-erp: the host's session rows and the batch commands, run as the staff run them.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "erpdb/erpdb.h"
+#include "host/cli.h"
+#include "host/hostsession.h"
+#include "platform/core/error.h"
+#include "platform/db/sqlite_driver.h"
+#include "support/erpfixture.h"
+#include "support/tempdir.h"
+
+using testsupport::ErpFixture;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    bool crashed = false;
+    QString out, err;
+};
+
+Outcome kavroErp(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(KAVRO_ERP_EXE), args);
+    p.waitForFinished(120000);
+    Outcome r;
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST(HostValues, ParamValuesAreTyped) {
+    struct Case {
+        QString text;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"12", 12.0},
+        {"-0.29", -0.29},
+        {"3.5", 3.5},
+        {"2025-03-05", QDateTime(QDate(2025, 3, 5), QTime(0, 0))},
+        {"2025-03-05 14:07:09", QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))},
+        {"2025-02-30", "2025-02-30"},
+        {"P", "P"},
+        {"3,5", "3,5"},
+        {"nan", "nan"},
+        {"", QVariant()},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = host::parseParamValue(c.text);
+        EXPECT_EQ(v.typeId(), c.expected.typeId()) << qPrintable(c.text);
+        EXPECT_EQ(v, c.expected) << qPrintable(c.text);
+    }
+}
+
+TEST(HostValues, PrintedValues) {
+    struct Case {
+        QVariant value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {3.5, "3.5"},
+        {12.0, "12"},
+        {-0.29, "-0.29"},
+        {-0.0, "0"},
+        {2025.0, "2025"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {QVariant(), ""},
+        {QDateTime(QDate(2025, 3, 5), QTime(0, 0)), "2025-03-05 00:00:00"},
+        {QStringLiteral("A\tB\nC\\D"), "A\\tB\\nC\\\\D"},
+        {QStringLiteral("FRIGORÍFICO"), "FRIGORÍFICO"},
+        {QByteArray("BM12"), "[BLOB 4 bytes]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::formatValue(c.value), c.expected) << qPrintable(c.expected);
+}
+
+// "*BDE*" + each connection parameter, then LANGUAGE and DEFAULT COMPANY, in N_VALUE
+// order; writing again replaces them and leaves other rows alone.
+TEST(HostSession, WritesTheSessionRows) {
+    ErpFixture erp;
+    erp.addCompany({.code = 1});
+    erp.addCompany({.code = 3});
+    erp.addUser({.login = "operador", .companies = {3}});
+    erp.insert("KAVRO.KAVRO_SESSION", {{"NAME", "OUTRA"}, {"C_VALUE", "X"}, {"N_VALUE", 0}});
+    erp.insert("KAVRO.KAVRO_SESSION", {{"NAME", "*BDE*VELHA"}, {"C_VALUE", "Y"}, {"N_VALUE", 9}});
+    auto host = host::HostSession::open(erp.path());
+    host->login("operador");
+    host->writeSessionRows(2);
+    host->writeSessionRows(3);
+    const auto rows = erp.rows("SELECT NAME, C_VALUE, N_VALUE FROM \"KAVRO.KAVRO_SESSION\" ORDER BY N_VALUE");
+    const QList<QStringList> expected = {
+        {"OUTRA", "X", "0"},
+        {"*BDE*SERVER NAME", QFileInfo(erp.path()).absoluteFilePath(), "1"},
+        {"*BDE*USER NAME", "OPERADOR", "2"},
+        {"*BDE*OPEN MODE", "READ/WRITE", "3"},
+        {"*BDE*SQLPASSTHRU MODE", "SHARED AUTOCOMMIT", "4"},
+        {"*BDE*ENABLE BCD", "FALSE", "5"},
+        {"*BDE*LANGUAGE", "3", "6"},
+        {"*BDE*DEFAULT COMPANY", "3", "7"},
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0].toString(), expected[i][0]) << i;
+        EXPECT_EQ(rows[i][1].toString(), expected[i][1]) << i;
+        EXPECT_EQ(rows[i][2].toInt(), expected[i][2].toInt()) << i;
+    }
+}
+
+TEST(HostSession, RefusesWhatIsNotAnErpDatabase) {
+    testsupport::TempDir dir;
+    QFile text(dir.path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a database\n");
+    text.close();
+    QFile empty(dir.path("empty.db"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    db::SqliteDriver::open(dir.path("other.db"), true)->executeScript("CREATE TABLE T (A NUMBER)");
+    struct Case {
+        QString file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.path("missing.db"), "does not exist"},
+        {dir.path("notes.txt"), "is not a database file"},
+        {dir.path("empty.db"), "is not a database file"},
+        {dir.path("other.db"), "is not a Kavro ERP database"},
+        {dir.path(""), "is not a file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            host::HostSession::open(c.file);
+            ADD_FAILURE() << "opened " << qPrintable(c.file);
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << qPrintable(e.message());
+        }
+    }
+    // Nothing was written to the files it refused.
+    EXPECT_EQ(QFileInfo(dir.path("empty.db")).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.path("notes.txt-wal")));
+}
+
+TEST(HostCli, UsageAndBadInput) {
+    testsupport::TempDir dir;
+    QFile text(dir.path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello\n");
+    text.close();
+    const QString erp = dir.path("erp.db");
+    ASSERT_EQ(kavroErp({"init", "--db", erp, "--empty"}).code, 0);
+    struct Case {
+        QStringList args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"init", "--db", dir.path("x.db")}, 2, "exactly one of --empty and --demo"},
+        {{"init", "--db", dir.path("x.db"), "--empty", "--days", "3"}, 2, "go with --demo"},
+        {{"init", "--db", dir.path("x.db"), "--demo", "--days", "-3"}, 2, "positive whole number"},
+        {{"init", "--db", dir.path("x.db"), "--demo", "--until", "2025-13-01"}, 2, "YYYY-MM-DD"},
+        {{"sql", "--db", erp}, 2, "at least one statement"},
+        {{"sql", "--db", erp, "--param", "X", "select 1 from dual"}, 2, "NAME=VALUE"},
+        {{"sql", "--db", dir.path("missing.db"), "select 1 from dual"}, 1, "does not exist"},
+        {{"sql", "--db", dir.path("notes.txt"), "select 1 from dual"}, 1, "is not a database file"},
+        {{"sql", "--db", erp, "--user", "ninguem", "select 1 from dual"}, 1, "ninguem"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = kavroErp(c.args);
+        EXPECT_FALSE(r.crashed) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(r.code, c.code) << qPrintable(c.args.join(' ')) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << qPrintable(r.err);
+        if (c.code == 1) {
+            EXPECT_EQ(r.err.count(u'\n'), 1) << qPrintable(r.err);  // one line
+        }
+    }
+}
+
+TEST(HostCli, InitRefusesToOverwrite) {
+    testsupport::TempDir dir;
+    const QString erp = dir.path("erp.db");
+    Outcome r = kavroErp({"init", "--db", erp, "--demo", "--days", "3", "--invoices-per-day", "2", "--until", "2025-03-10"});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.startsWith(erp + ": demo ERP database: 2025-03-08 to 2025-03-10")) << qPrintable(r.out);
+    EXPECT_EQ(r.out.count(u'\n'), 1);
+    const QByteArray before = fileHash(erp);
+    r = kavroErp({"init", "--db", erp, "--empty"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("already exists"))) << qPrintable(r.err);
+    EXPECT_EQ(fileHash(erp), before);
+    r = kavroErp({"init", "--db", erp, "--empty", "--force"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_NE(fileHash(erp), before);
+    EXPECT_EQ(QDir(QFileInfo(erp).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"erp.db"});
+}
+
+// Killed at any moment, init leaves either no database or a whole one; the next init
+// clears what the killed one left behind.
+TEST(HostCli, KilledInitLeavesNoHalfDatabase) {
+    testsupport::TempDir dir;
+    const QString erp = dir.path("erp.db");
+    const QStringList args = {"init", "--db", erp, "--demo", "--days", "120", "--invoices-per-day", "40",
+                              "--until", "2025-03-10"};
+    for (int delayMs : {50, 200, 500}) {
+        QFile::remove(erp);
+        QProcess p;
+        p.start(QStringLiteral(KAVRO_ERP_EXE), args);
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(delayMs);
+        p.kill();
+        p.waitForFinished();
+        if (!QFileInfo::exists(erp)) continue;
+        // It finished before the kill: the database is whole.
+        auto driver = db::SqliteDriver::open(erp);
+        ASSERT_TRUE(erpdb::isErpDatabase(*driver));
+        auto st = driver->prepareNative("SELECT COUNT(*) FROM \"KAVRO_PEC.ORDEM_COMPRA_GADO\"");
+        st->execute();
+        ASSERT_TRUE(st->fetch());
+        EXPECT_EQ(st->value(0).toInt(), 120 * 40) << delayMs;
+    }
+    const Outcome r = kavroErp({"init", "--db", erp, "--empty", "--force"});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(QDir(QFileInfo(erp).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"erp.db"});
+}
+
+TEST(HostCli, SqlPrintsRowsAndStopsAtTheFirstError) {
+    testsupport::TempDir dir;
+    const QString erp = dir.path("erp.db");
+    ASSERT_EQ(kavroErp({"init", "--db", erp, "--demo", "--days", "3", "--invoices-per-day", "4", "--until",
+                        "2025-03-10"})
+                  .code,
+              0);
+    Outcome r = kavroErp({"sql", "--db", erp,
+                      "select 3.5 a, 12 b, -0.29 c, '' d, to_date('05/03/2025', 'DD/MM/YYYY') e from dual",
+                      "select razao_social from kavro_fis.empresa where codigo_empresa = :c", "--param", "c=1"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("A\tB\tC\tD\tE\n3.5\t12\t-0.29\t\t2025-03-05 00:00:00\n"
+                                    "RAZAO_SOCIAL\nFRIGORÍFICO KAVRO LTDA\n"));
+
+    r = kavroErp({"sql", "--db", erp, "--param", "id=9", "--text", "d=A\tB\nC", "--text", "z=",
+                  "insert into kavro_pec.grupo_especie (id_grupo_especie, descricao) values (:id, :d)",
+                  "select descricao, nvl(:z, 'nulo') z from kavro_pec.grupo_especie where id_grupo_especie = :id",
+                  "select * from kavro_pec.nao_existe",
+                  "delete kavro_pec.grupo_especie where id_grupo_especie = :id"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, QStringLiteral("DESCRICAO\tZ\nA\\tB\\nC\tnulo\n"));
+    EXPECT_TRUE(r.err.startsWith(QLatin1String("ORA-00942"))) << qPrintable(r.err);
+    // What ran before the error stays done; what came after did not run.
+    r = kavroErp({"sql", "--db", erp, "select count(*) n from kavro_pec.grupo_especie where id_grupo_especie = 9"});
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n"));
+
+    // The screens' generation block on the demo's last day, as a read-only user may not
+    // change anything else.
+    r = kavroErp({"sql", "--db", erp, "--param", "DATA=2025-03-10", "--param", "EMPRESA=1", "--param", "G=1",
+                  "--text", "T=P",
+                  "BEGIN\n  KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(:DATA, :EMPRESA, :G, :T);\n  COMMIT;\nEND;",
+                  "select count(*) n from kavro_pec.boletim_abate where data = :DATA and codigo_empresa = :EMPRESA"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.startsWith(QLatin1String("N\n"))) << qPrintable(r.out);
+    EXPECT_GT(r.out.mid(2).trimmed().toInt(), 0) << qPrintable(r.out);
+
+    r = kavroErp({"sql", "--db", erp, "--user", "consulta",
+                  "select nvl(kavro.pkg_kavro.get_NO_INSERT,0) no_insert, kavro.pkg_kavro.get_empresa empresa from dual"});
+    EXPECT_EQ(r.out, QStringLiteral("NO_INSERT\tEMPRESA\n1\t1\n")) << qPrintable(r.err);
+}
