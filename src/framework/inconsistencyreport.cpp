@@ -1,0 +1,37 @@
+#include "framework/inconsistencyreport.h"
+
+#include "framework/reportoutput.h"
+#include "platform/report/layoutjson.h"
+#include "platform/report/querypipeline.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void registerReportResources() { Q_INIT_RESOURCE(reports); }
+
+std::unique_ptr<report::Report> makeInconsistencyReport(db::Query* rows, const QString& empresa,
+                                                        const QString& periodo) {
+    static const bool registered = (registerReportResources(), true);
+    Q_UNUSED(registered);
+    auto r = std::make_unique<report::Report>(
+        report::loadLayout(QStringLiteral(":/framework/layouts/inconsistencia_contabil.json")));
+    r->setPipeline(QStringLiteral("Q_Relatorio"), std::make_shared<report::QueryPipeline>(rows));
+    // Before printing: the header shows the company and the period the dialog worked out.
+    r->onBeforeGenerate([empresa, periodo](report::Report& rep) {
+        rep.element(QStringLiteral("pplbEmpresa")).text = empresa;
+        rep.element(QStringLiteral("pplbPeriodo")).text = periodo;
+        rep.element(QStringLiteral("ppLabelProduto")).text = reportout::productNameLine();
+    });
+    return r;
+}
+
+bool printInconsistencyReport(db::Query* q, const QString& empresa, const QString& periodo, QPrinter* printer) {
+    auto r = makeInconsistencyReport(q, empresa, periodo);
+    const report::Document doc = r->generate();
+    return reportout::printDocument(doc, printer);
+}
+
+void printInconsistencyReportToPdf(db::Query* q, const QString& empresa, const QString& periodo,
+                                   const QString& pdfPath) {
+    makeInconsistencyReport(q, empresa, periodo)->exportPdf(pdfPath);
+}
