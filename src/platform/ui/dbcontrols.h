@@ -1,0 +1,204 @@
+#pragma once
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "platform/ui/datalink.h"
+#include "platform/ui/editmask.h"
+
+namespace ui {
+
+enum class CharCase { Normal, Upper, Lower };
+
+// A single-line edit of one field. Unfocused it shows the field's display text (its display
+// mask); focused, the edit text (plain number, date, or the field's edit mask). Typing puts
+// the dataset into editing through the data source (refused, with a beep, when the dataset or
+// the field cannot change); what is typed is written to the field when the edit loses the
+// focus and before every post. Esc drops what was typed. A value that does not convert keeps
+// the focus in the edit and raises the conversion error.
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
+    db::DataSource* dataSource() const { return link_->dataSource(); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    QString dataField() const { return link_->fieldName(); }
+    db::Field* field() const { return link_->field(); }
+
+    void setCharCase(CharCase c) { charCase_ = c; }
+    CharCase charCase() const { return charCase_; }
+    // The control's own read-only setting (the dataset and field may make it read-only too).
+    void setReadOnly(bool on);
+    bool isControlReadOnly() const { return readOnly_; }
+    bool isModifiedText() const { return link_->modified; }
+
+    // Writes what is typed now (leaving the edit does the same).
+    void updateRecord() { link_->updateRecord(); }
+    // Shows the field's value again, dropping what was typed.
+    void reset();
+
+signals:
+    void entered();
+    void exited();
+    void changed();
+    void keyDown(int& key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void load();
+    void write();
+    void applyReadOnly();
+    bool editKey(const QKeyEvent* e) const;
+
+    FieldLink* link_;
+    EditMask mask_;
+    CharCase charCase_ = CharCase::Normal;
+    bool readOnly_ = false;
+    bool loading_ = false;
+};
+
+// A multi-line edit of a text or memo field; Enter inserts a line break.
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
+    db::DataSource* dataSource() const { return link_->dataSource(); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    QString dataField() const { return link_->fieldName(); }
+    db::Field* field() const { return link_->field(); }
+    void setReadOnly(bool on);
+    bool isControlReadOnly() const { return readOnly_; }
+    void setCharCase(CharCase c) { charCase_ = c; }
+    void updateRecord() { link_->updateRecord(); }
+    void reset();
+
+signals:
+    void entered();
+    void exited();
+    void changed();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void load();
+    void applyReadOnly();
+    FieldLink* link_;
+    CharCase charCase_ = CharCase::Normal;
+    bool readOnly_ = false;
+    bool loading_ = false;
+};
+
+// A label showing a field's display text.
+class DBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBText(QWidget* parent = nullptr);
+    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    QString dataField() const { return link_->fieldName(); }
+
+private:
+    void load();
+    FieldLink* link_;
+};
+
+// A combo box of fixed items editing a text field. Choosing an item (the user, or code
+// through setCurrentIndex) writes it into the field at once, putting the dataset into
+// editing; with an editable combo, typed text is written on leaving and before a post.
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
+    db::DataSource* dataSource() const { return link_->dataSource(); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    QString dataField() const { return link_->fieldName(); }
+    db::Field* field() const { return link_->field(); }
+    void setItems(const QStringList& items);
+    void setSorted(bool on);
+    void setReadOnly(bool on);
+    bool isControlReadOnly() const { return readOnly_; }
+
+signals:
+    void entered();
+    void exited();
+    void changed();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void load();
+    void chosen(int index);
+    void applyReadOnly();
+    FieldLink* link_;
+    QStringList items_;
+    bool sorted_ = false;
+    bool readOnly_ = false;
+    bool loading_ = false;
+};
+
+// A combo box whose list comes from a lookup dataset (list source): the key field's value is
+// the box's value, the list field's text is what shows. Setting the value (the user, or code
+// through setKeyValue) moves the list dataset to that row; a value not in the list shows
+// nothing and leaves the list where it is. Optionally bound to a data field, which receives
+// the key.
+class DBLookupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+
+    void setListSource(db::DataSource* ds);
+    db::DataSource* listSource() const { return list_; }
+    void setKeyField(const QString& name);
+    void setListField(const QString& name);
+    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    void setReadOnly(bool on);
+    bool isControlReadOnly() const { return readOnly_; }
+
+    QVariant keyValue() const { return key_; }
+    void setKeyValue(const QVariant& key);
+
+signals:
+    void keyValueChanged();
+    void entered();
+    void exited();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void rebuild();
+    void chosen(int index);
+    void showKey();
+    void applyReadOnly();
+
+    FieldLink* link_;
+    QPointer<db::DataSource> list_;
+    QList<QMetaObject::Connection> listConnections_;
+    QString keyField_, listField_;
+    QVariantList keys_;
+    QVariant key_;
+    bool readOnly_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace ui
