@@ -97,9 +97,8 @@ ast::Type builtinResultType(const Builtin& b, const ast::Expr& call) {
     case R::Date: return ast::Type::Date;
     case R::Unknown: return ast::Type::Unknown;
     case R::FirstArg:
-        for (const ast::Expr* a : call.args)
-            if (a->type != ast::Type::Unknown) return a->type;
-        return ast::Type::Unknown;
+        // as Oracle: NVL(a, b), GREATEST(a, ...) take the type of a
+        return call.args.empty() ? ast::Type::Unknown : call.args.front()->type;
     case R::DateOrNumber:
         if (!call.args.empty() && call.args.front()->type == ast::Type::Date) return ast::Type::Date;
         if (!call.args.empty() && call.args.front()->type == ast::Type::Unknown) return ast::Type::Unknown;

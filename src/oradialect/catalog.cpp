@@ -74,6 +74,8 @@ QString SqliteCatalog::resolveUnqualified(const QString& name) {
 }
 
 const Catalog::Table* SqliteCatalog::table(const QString& storageName) {
+    const auto direct = tables_.constFind(storageName);
+    if (direct != tables_.constEnd()) return direct.value().get();
     const QString upper = storageName.toUpper();
     const auto cached = tables_.constFind(upper);
     if (cached != tables_.constEnd()) return cached.value().get();

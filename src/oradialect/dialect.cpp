@@ -326,8 +326,8 @@ void Dialect::setClock(std::function<QDateTime()> clock) { d->functions->setCloc
 int Dialect::cacheSize() const { return static_cast<int>(d->cache.size()); }
 
 void Dialect::clearCache() {
+    // the catalog notices schema changes by itself (schema version) on the next translation
     d->cache.clear();
-    d->catalog->invalidate();
 }
 
 }  // namespace ora

@@ -1038,9 +1038,11 @@ void OracleFunctions::install() {
         {"ORA_TO_CHAR", 1, fnToChar, true},
         {"ORA_TO_CHAR", 2, fnToChar, true},
         {"ORA_TO_CHAR", 3, fnToChar, true},
-        {"ORA_TO_DATE", 1, fnToDate, false},  // defaults come from the clock
-        {"ORA_TO_DATE", 2, fnToDate, false},
-        {"ORA_TO_DATE", 3, fnToDate, false},
+        // deterministic within a statement (a mask without year takes the clock's), so that
+        // a converted bind still counts as a constant and columns keep their indexes
+        {"ORA_TO_DATE", 1, fnToDate, true},
+        {"ORA_TO_DATE", 2, fnToDate, true},
+        {"ORA_TO_DATE", 3, fnToDate, true},
         {"ORA_TO_NUMBER", 1, fnToNumber, true},
         {"ORA_TO_NUMBER", 2, fnToNumber, true},
         {"ORA_TO_NUMBER", 3, fnToNumber, true},

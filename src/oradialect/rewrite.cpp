@@ -220,7 +220,12 @@ struct Source {
     int find(const QString& name) const {
         if (dual) return name == QLatin1String("DUMMY") ? 0 : -1;
         if (table) {
-            const auto it = table->index.constFind(name.toUpper());
+            auto it = table->index.constFind(name);
+            if (it == table->index.constEnd()) {
+                const QString upper = name.toUpper();
+                if (upper == name) return -1;
+                it = table->index.constFind(upper);
+            }
             return it == table->index.constEnd() ? -1 : it.value();
         }
         const QStringList cols = columns();
@@ -495,15 +500,19 @@ private:
         return false;
     }
 
-    const Source* findSource(Scope* scope, const Name& qualifier) const {
-        for (Scope* s = scope; s; s = s->parent) {
-            for (const Source& src : s->sources) {
-                if (qualifier.size() == 1 && src.alias == qualifier.front().text) return &src;
-                if (qualifier.size() == 2 && !src.dual && src.item && src.item->kind == FromKind::Table &&
-                    src.item->table.compare(joinName(qualifier), Qt::CaseInsensitive) == 0)
+    static const Source* findAlias(Scope* scope, const QString& alias) {
+        for (Scope* s = scope; s; s = s->parent)
+            for (const Source& src : s->sources)
+                if (src.alias == alias) return &src;
+        return nullptr;
+    }
+
+    static const Source* findStorage(Scope* scope, const QString& storage) {
+        for (Scope* s = scope; s; s = s->parent)
+            for (const Source& src : s->sources)
+                if (!src.dual && src.item && src.item->kind == FromKind::Table &&
+                    src.item->table.compare(storage, Qt::CaseInsensitive) == 0)
                     return &src;
-            }
-        }
         return nullptr;
     }
 
@@ -608,8 +617,7 @@ private:
             return;
         }
         if (n.size() == 2) {
-            Name q(n.begin(), n.begin() + 1);
-            if (const Source* src = findSource(scope, q)) {
+            if (const Source* src = findAlias(scope, n.front().text)) {
                 bind(e, *src, src->find(n.back().text));
                 return;
             }
@@ -618,8 +626,7 @@ private:
             return;
         }
         if (n.size() == 3) {
-            Name q(n.begin(), n.begin() + 2);
-            if (const Source* src = findSource(scope, q)) {
+            if (const Source* src = findStorage(scope, n[0].text + u'.' + n[1].text)) {
                 const NamePart col = n.back();
                 n = {NamePart{src->alias, true}, col};
                 bind(e, *src, src->find(col.text));

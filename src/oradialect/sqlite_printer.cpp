@@ -108,12 +108,12 @@ void SqlitePrinter::query(const Query* q, QString& out) {
         for (size_t i = 0; i < q->with.size(); ++i) {
             const Cte& c = q->with[i];
             if (i) out.append(QLatin1String(", "));
-            out.append(quoteIdent(c.name));
+            appendIdent(out, c.name);
             if (!c.columns.isEmpty()) {
                 out.append(QLatin1String(" ("));
                 for (int k = 0; k < c.columns.size(); ++k) {
                     if (k) out.append(QLatin1String(", "));
-                    out.append(quoteIdent(c.columns[k]));
+                    appendIdent(out, c.columns[k]);
                 }
                 out.append(u')');
             }
@@ -191,7 +191,7 @@ void SqlitePrinter::core(const Core* c, QString& out) {
         if (i) out.append(QLatin1String(", "));
         if (item.expr->kind == ExprKind::Star) {
             if (!item.expr->name.empty()) {
-                out.append(quoteIdent(item.expr->name.back().text));
+                appendIdent(out, item.expr->name.back().text);
                 out.append(u'.');
             }
             out.append(u'*');
@@ -199,7 +199,7 @@ void SqlitePrinter::core(const Core* c, QString& out) {
         }
         expr(item.expr, out);
         out.append(QLatin1String(" AS "));
-        out.append(quoteIdent(item.name));
+        appendIdent(out, item.name);
     }
     out.append(QLatin1String(" FROM "));
     for (size_t i = 0; i < c->from.size(); ++i) {
@@ -240,7 +240,7 @@ void SqlitePrinter::fromTerm(const FromTerm& t, QString& out) {
             out.append(QLatin1String(" USING ("));
             for (int k = 0; k < j.usingColumns.size(); ++k) {
                 if (k) out.append(QLatin1String(", "));
-                out.append(quoteIdent(j.usingColumns[k]));
+                appendIdent(out, j.usingColumns[k]);
             }
             out.append(u')');
         }
@@ -250,15 +250,15 @@ void SqlitePrinter::fromTerm(const FromTerm& t, QString& out) {
 void SqlitePrinter::fromItem(const FromItem* it, QString& out) {
     switch (it->kind) {
     case FromKind::Table:
-        out.append(quoteIdent(it->table));
+        appendIdent(out, it->table);
         if (!it->alias.isEmpty() && it->alias != it->table) {
             out.append(QLatin1String(" AS "));
-            out.append(quoteIdent(it->alias));
+            appendIdent(out, it->alias);
         }
         return;
     case FromKind::Dual:
         out.append(QLatin1String("(SELECT 'X' AS \"DUMMY\") AS "));
-        out.append(quoteIdent(it->alias));
+        appendIdent(out, it->alias);
         return;
     case FromKind::Subquery:
         out.append(u'(');
@@ -266,7 +266,7 @@ void SqlitePrinter::fromItem(const FromItem* it, QString& out) {
         out.append(u')');
         if (!it->alias.isEmpty()) {
             out.append(QLatin1String(" AS "));
-            out.append(quoteIdent(it->alias));
+            appendIdent(out, it->alias);
         }
         return;
     case FromKind::Group:
@@ -332,7 +332,7 @@ void SqlitePrinter::expr(const Expr* e, QString& out, int minPrec) {
             if (i + 1 == e->name.size() && e->name[i].text == QLatin1String("ROWID") && !e->name[i].quoted) {
                 out.append(QLatin1String("rowid"));
             } else {
-                out.append(quoteIdent(e->name[i].text));
+                appendIdent(out, e->name[i].text);
             }
         }
         break;
@@ -613,7 +613,7 @@ void SqlitePrinter::decode(const Expr* e, QString& out) {
 
 void SqlitePrinter::func(const Expr* e, QString& out) {
     if (e->funcKind == FuncKind::Registered) {
-        out.append(quoteIdent(e->text));
+        appendIdent(out, e->text);
         out.append(u'(');
         list(e->args, out);
         out.append(u')');
@@ -700,14 +700,14 @@ void SqlitePrinter::constraintDef(const ConstraintDef& c, bool tableLevel, QStri
     out.append(u' ');
     if (!c.name.isEmpty()) {
         out.append(QLatin1String("CONSTRAINT "));
-        out.append(quoteIdent(c.name));
+        appendIdent(out, c.name);
         out.append(u' ');
     }
     auto columns = [&](const QStringList& cols) {
         out.append(QLatin1String(" ("));
         for (int i = 0; i < cols.size(); ++i) {
             if (i) out.append(QLatin1String(", "));
-            out.append(quoteIdent(cols[i]));
+            appendIdent(out, cols[i]);
         }
         out.append(u')');
     };
@@ -734,7 +734,7 @@ void SqlitePrinter::constraintDef(const ConstraintDef& c, bool tableLevel, QStri
             out.append(u' ');
         }
         out.append(QLatin1String("REFERENCES "));
-        out.append(quoteIdent(c.refTable));
+        appendIdent(out, c.refTable);
         if (!c.refColumns.isEmpty()) columns(c.refColumns);
         if (!c.onDelete.isEmpty()) {
             out.append(QLatin1String(" ON DELETE "));
@@ -745,7 +745,7 @@ void SqlitePrinter::constraintDef(const ConstraintDef& c, bool tableLevel, QStri
 }
 
 void SqlitePrinter::columnDef(const ColumnDef& c, QString& out) {
-    out.append(quoteIdent(c.name));
+    appendIdent(out, c.name);
     out.append(u' ');
     out.append(c.type);
     if (c.defaultValue) {
@@ -764,12 +764,12 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::Insert: {
         const Insert* ins = s->insert;
         out.append(QLatin1String("INSERT INTO "));
-        out.append(quoteIdent(ins->table->table));
+        appendIdent(out, ins->table->table);
         if (!ins->columns.isEmpty()) {
             out.append(QLatin1String(" ("));
             for (int i = 0; i < ins->columns.size(); ++i) {
                 if (i) out.append(QLatin1String(", "));
-                out.append(quoteIdent(ins->columns[i]));
+                appendIdent(out, ins->columns[i]);
             }
             out.append(u')');
         }
@@ -790,24 +790,24 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::Update: {
         const Update* up = s->update;
         out.append(QLatin1String("UPDATE "));
-        out.append(quoteIdent(up->table->table));
+        appendIdent(out, up->table->table);
         if (!up->table->alias.isEmpty() && up->table->alias != up->table->table) {
             out.append(QLatin1String(" AS "));
-            out.append(quoteIdent(up->table->alias));
+            appendIdent(out, up->table->alias);
         }
         out.append(QLatin1String(" SET "));
         for (size_t i = 0; i < up->sets.size(); ++i) {
             const Assignment& a = up->sets[i];
             if (i) out.append(QLatin1String(", "));
             if (a.columns.size() == 1) {
-                out.append(quoteIdent(a.columns.front()));
+                appendIdent(out, a.columns.front());
                 out.append(QLatin1String(" = "));
                 operand(a.value, a.type, out, 0);
             } else {
                 out.append(u'(');
                 for (int k = 0; k < a.columns.size(); ++k) {
                     if (k) out.append(QLatin1String(", "));
-                    out.append(quoteIdent(a.columns[k]));
+                    appendIdent(out, a.columns[k]);
                 }
                 out.append(QLatin1String(") = "));
                 expr(a.value, out);
@@ -822,10 +822,10 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::Delete: {
         const Delete* d = s->del;
         out.append(QLatin1String("DELETE FROM "));
-        out.append(quoteIdent(d->table->table));
+        appendIdent(out, d->table->table);
         if (!d->table->alias.isEmpty() && d->table->alias != d->table->table) {
             out.append(QLatin1String(" AS "));
-            out.append(quoteIdent(d->table->alias));
+            appendIdent(out, d->table->alias);
         }
         if (d->where) {
             out.append(QLatin1String(" WHERE "));
@@ -836,7 +836,7 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::CreateTable: {
         const CreateTable* ct = s->createTable;
         out.append(QLatin1String("CREATE TABLE "));
-        out.append(quoteIdent(ct->table));
+        appendIdent(out, ct->table);
         if (ct->asQuery) {
             out.append(QLatin1String(" AS "));
             query(ct->asQuery, out);
@@ -858,22 +858,22 @@ QString SqlitePrinter::statement(const Statement* s) {
     }
     case StmtKind::AddColumn:
         out.append(QLatin1String("ALTER TABLE "));
-        out.append(quoteIdent(s->objectName));
+        appendIdent(out, s->objectName);
         out.append(QLatin1String(" ADD COLUMN "));
         columnDef(*s->addColumn, out);
         break;
     case StmtKind::CreateIndex: {
         const CreateIndex* ci = s->createIndex;
         out.append(ci->unique ? QLatin1String("CREATE UNIQUE INDEX ") : QLatin1String("CREATE INDEX "));
-        out.append(quoteIdent(ci->name));
+        appendIdent(out, ci->name);
         out.append(QLatin1String(" ON "));
-        out.append(quoteIdent(ci->table));
+        appendIdent(out, ci->table);
         out.append(QLatin1String(" ("));
         for (size_t i = 0; i < ci->columns.size(); ++i) {
             if (i) out.append(QLatin1String(", "));
             const Expr* c = ci->columns[i];
             if (c->kind == ExprKind::Column) {
-                out.append(quoteIdent(c->name.back().text));
+                appendIdent(out, c->name.back().text);
             } else {
                 expr(c, out);
             }
@@ -885,12 +885,12 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::CreateView: {
         const CreateView* cv = s->createView;
         out.append(QLatin1String("CREATE VIEW "));
-        out.append(quoteIdent(cv->name));
+        appendIdent(out, cv->name);
         if (!cv->columns.isEmpty()) {
             out.append(QLatin1String(" ("));
             for (int i = 0; i < cv->columns.size(); ++i) {
                 if (i) out.append(QLatin1String(", "));
-                out.append(quoteIdent(cv->columns[i]));
+                appendIdent(out, cv->columns[i]);
             }
             out.append(u')');
         }
@@ -900,19 +900,19 @@ QString SqlitePrinter::statement(const Statement* s) {
     }
     case StmtKind::DropTable:
         out.append(QLatin1String("DROP TABLE "));
-        out.append(quoteIdent(s->objectName));
+        appendIdent(out, s->objectName);
         break;
     case StmtKind::DropIndex:
         out.append(QLatin1String("DROP INDEX "));
-        out.append(quoteIdent(s->objectName));
+        appendIdent(out, s->objectName);
         break;
     case StmtKind::DropView:
         out.append(QLatin1String("DROP VIEW "));
-        out.append(quoteIdent(s->objectName));
+        appendIdent(out, s->objectName);
         break;
     case StmtKind::Truncate:
         out.append(QLatin1String("DELETE FROM "));
-        out.append(quoteIdent(s->objectName));
+        appendIdent(out, s->objectName);
         break;
     case StmtKind::Ignored:
     case StmtKind::Block:

@@ -253,8 +253,22 @@ private:
     bool identifier() {
         Token t = begin(TokKind::Ident);
         while (i_ < s_.size() && isIdentPart(s_[i_])) ++i_;
-        t.text = s_.mid(t.start, static_cast<qsizetype>(i_) - t.start).toString().toUpper();
-        t.kw = keywordTable().value(t.text, Kw::None);
+        const qsizetype n = i_ - t.start;
+        // upper case without a temporary copy; ASCII is by far the common case
+        t.text = QString(n, Qt::Uninitialized);
+        QChar* d = t.text.data();
+        bool ascii = true;
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t c = s_[t.start + k].unicode();
+            if (c >= u'a' && c <= u'z') {
+                d[k] = QChar(static_cast<char16_t>(c - 32));
+            } else {
+                d[k] = QChar(c);
+                if (c >= 0x80) ascii = false;
+            }
+        }
+        if (!ascii) t.text = t.text.toUpper();
+        t.kw = n <= 10 ? keywordTable().value(t.text, Kw::None) : Kw::None;
         finish(t);
         return true;
     }
@@ -282,6 +296,17 @@ private:
 
     bool string(Token& t) {
         advance();  // opening quote
+        // the usual literal has no doubled quote and no line break: one slice
+        {
+            qsizetype k = i_;
+            while (k < s_.size() && s_[k] != u'\'' && s_[k] != u'\n') ++k;
+            if (k < s_.size() && s_[k] == u'\'' && !(k + 1 < s_.size() && s_[k + 1] == u'\'')) {
+                t.text = s_.mid(i_, k - i_).toString();
+                i_ = k + 1;
+                finish(t);
+                return true;
+            }
+        }
         QString value;
         while (true) {
             if (i_ >= s_.size())
@@ -484,6 +509,19 @@ QString quoteIdent(QStringView name) {
     }
     out.append(u'"');
     return out;
+}
+
+void appendIdent(QString& out, QStringView name) {
+    out.append(u'"');
+    if (!name.contains(u'"')) {
+        out.append(name);
+    } else {
+        for (const QChar c : name) {
+            if (c == u'"') out.append(u'"');
+            out.append(c);
+        }
+    }
+    out.append(u'"');
 }
 
 QString quoteString(QStringView value) {

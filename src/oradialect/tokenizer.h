@@ -69,6 +69,8 @@ Kw keywordOf(QStringView upperWord);
 
 // Quotes an identifier for SQL: "NAME" with inner double quotes doubled.
 QString quoteIdent(QStringView name);
+// Appends an identifier quoted as above.
+void appendIdent(QString& out, QStringView name);
 // Quotes a text literal: 'it''s'.
 QString quoteString(QStringView value);
 

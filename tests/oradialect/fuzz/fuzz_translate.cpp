@@ -1,0 +1,84 @@
+// Feeds arbitrary text to the translator and runs what it accepts on a small database:
+// every input must end in a translation or an Oracle error, never a crash, hang or leak.
+#include <sqlite3.h>
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "oradialect/dialect.h"
+#include "platform/core/error.h"
+
+namespace {
+
+struct Target {
+    sqlite3* db = nullptr;
+    std::unique_ptr<ora::Dialect> dialect;
+
+    Target() {
+        sqlite3_open(":memory:", &db);
+        dialect = std::make_unique<ora::Dialect>(db);
+        dialect->registerFunction(QStringLiteral("KAVRO.PKG_KAVRO.GET_EMPRESA"), 0,
+                                  [](const QVariantList&) { return QVariant(1); });
+        dialect->createSequence(QStringLiteral("KAVRO_PEC.SQ_X"));
+        for (const char* ddl : {"CREATE TABLE KAVRO_PEC.T (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20), DATA DATE, V NUMBER)",
+                                "CREATE TABLE KAVRO_PEC.U (ID NUMBER, ID_T NUMBER REFERENCES KAVRO_PEC.T (ID), S CLOB)"}) {
+            const auto t = dialect->translate(QString::fromLatin1(ddl));
+            sqlite3_exec(db, t->sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db,
+                     "INSERT INTO \"KAVRO_PEC.T\" VALUES (1, 'a', '2025-03-05 00:00:00', 2.5), (2, NULL, NULL, -1);"
+                     "INSERT INTO \"KAVRO_PEC.U\" VALUES (10, 1, 'x')",
+                     nullptr, nullptr, nullptr);
+        // a runaway statement (a huge cross join) is cut short
+        sqlite3_progress_handler(db, 10000, [](void* n) { return ++*static_cast<int*>(n) > 50 ? 1 : 0; }, &steps);
+    }
+    ~Target() {
+        dialect.reset();
+        sqlite3_close(db);
+    }
+
+    void run(const ora::Translation& t) {
+        if (t.sql.isEmpty()) return;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = t.sql.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+            dialect->oracleMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), &t);
+            sqlite3_finalize(st);
+            return;
+        }
+        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) sqlite3_bind_text(st, i, "5", 1, SQLITE_STATIC);
+        steps = 0;
+        int rc = SQLITE_ROW;
+        for (int rows = 0; rows < 20 && rc == SQLITE_ROW; ++rows) rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            dialect->oracleMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), &t);
+        sqlite3_finalize(st);
+    }
+
+    int steps = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Target target;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    try {
+        const auto t = target.dialect->translate(text);
+        // run queries and the bodies of blocks; writes are rolled back so that the data stays small
+        sqlite3_exec(target.db, "SAVEPOINT fuzz", nullptr, nullptr, nullptr);
+        if (t->kind == ora::Translation::Kind::Block) {
+            for (const auto& step : t->steps)
+                if (step.body) target.run(*step.body);
+        } else if (t->kind != ora::Translation::Kind::Ddl) {
+            target.run(*t);
+        }
+        sqlite3_exec(target.db, "ROLLBACK TO fuzz; RELEASE fuzz", nullptr, nullptr, nullptr);
+    } catch (const core::Error& e) {
+        // a clear Oracle-style message is the expected outcome for bad text
+        if (!e.message().startsWith(QLatin1String("ORA-"))) __builtin_trap();
+    }
+    return 0;
+}
