@@ -54,8 +54,9 @@ public:
     QWidget* ClientArea;
     QVBoxLayout* clientLayout() const { return clientLayout_; }
 
-    void SpeedButton2Click();
-    void SpeedButton1Click();
+    // Virtual: a derived dialog adds its own step after the base's.
+    virtual void SpeedButton2Click();
+    virtual void SpeedButton1Click();
 
 protected:
     void formKeyPress(QChar& key) override;
