@@ -1,8 +1,396 @@
 #include "bulletin/boletimabate.h"
 
+#include <QHBoxLayout>
+#include <memory>
+
+#include "bulletin/boletimabatedetalhe.h"
+#include "frame/services.h"
+#include "platform/core/error.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/msgbox.h"
+
+// The companion screens are built in their own modules; a build without one keeps its
+// button off.
+#if __has_include("bulletin/relboletimabate.h")
+#include "bulletin/relboletimabate.h"
+#define KAVRO_HAS_REL_BOLETIM 1
+#endif
+#if __has_include("bulletin/observacao.h")
+#include "bulletin/observacao.h"
+#define KAVRO_HAS_OBSERVACAO 1
+#endif
+#if __has_include("icms_statement/reldemonsticms.h")
+#include "icms_statement/reldemonsticms.h"
+#define KAVRO_HAS_REL_DEMONSTRATIVO 1
+#endif
+
 TF_BoletimAbate* F_BoletimAbate = nullptr;
 
-TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
+namespace {
+
+// Neither print is built into the library yet: their buttons stay off.
+constexpr bool kBulletinPrintAvailable = false;
+constexpr bool kStatementPrintAvailable = false;
+
+std::unique_ptr<db::Query> libraryQuery() {
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    return q;
+}
+
+ui::ToolButton* bottomButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new ui::ToolButton(name, caption, parent);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(false);
+    b->setMinimumSize(150, 28);
+    return b;
+}
+
+}  // namespace
+
+TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TCF_BoletimAbate(owner) {
     setObjectName(QStringLiteral("F_BoletimAbate"));
     setWindowTitle(QStringLiteral("Boletim Abate"));
+    setKeyPreview(true);
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+
+    B_Novo->setText(QStringLiteral("&Gerar"));
+    B_Novo->setToolTip(QStringLiteral("Gerar Boletim Abate"));
+    Novo1->setVisible(false);  // its shortcut (Insert) still generates while "&Gerar" is enabled
+
+    RadioGroup1 = new bulletin::RadioGroup(Panel_Filtro);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setTitle(QStringLiteral("Abate"));
+    RadioGroup1->setItems({QStringLiteral("Próprio"), QStringLiteral("Terceiro"), QStringLiteral("Todos")});
+    RadioGroup1->setColumns(3);
+    RadioGroup1->setItemIndex(0);
+    ChkBxGerarPorGrupoEspecie = new QCheckBox(QStringLiteral("Gerar Agrupado por Grupo de Espécie"), Panel_Filtro);
+    ChkBxGerarPorGrupoEspecie->setObjectName(QStringLiteral("ChkBxGerarPorGrupoEspecie"));
+    ChkBxGerarPorGrupoEspecie->setChecked(true);
+    ChkBxGerarPorGrupoEspecie->setEnabled(false);
+    CheckBox1 = new QCheckBox(QStringLiteral("Imprime Layout Formulário"), Panel_Filtro);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    filterLayout()->addWidget(RadioGroup1, 0, 2, 2, 1);
+    auto* options = new QVBoxLayout;
+    options->addWidget(ChkBxGerarPorGrupoEspecie);
+    options->addWidget(CheckBox1);
+    filterLayout()->addLayout(options, 0, 3, 2, 1);
+
+    Panel_Botoes = new QWidget(ClientArea);
+    Panel_Botoes->setObjectName(QStringLiteral("Panel_Botoes"));
+    auto* bottom = new QHBoxLayout(Panel_Botoes);
+    bottom->setContentsMargins(0, 4, 0, 0);
+    B_ImprimeBoletim = bottomButton(QStringLiteral("B_ImprimeBoletim"), QStringLiteral("Imprimir &Boletim"), Panel_Botoes);
+    B_ImprimeDemonstrativo = bottomButton(QStringLiteral("B_ImprimeDemonstrativo"),
+                                          QStringLiteral("Imprimir &Demonstrativo"), Panel_Botoes);
+    SpeedButton1 = bottomButton(QStringLiteral("SpeedButton1"), QStringLiteral("Manutenção Boletim"), Panel_Botoes);
+    SpeedButton2 = bottomButton(QStringLiteral("SpeedButton2"), QStringLiteral("Manutenção Demonstrativo"), Panel_Botoes);
+    SpeedButton3 = bottomButton(QStringLiteral("SpeedButton3"), QStringLiteral("Observação Boletim"), Panel_Botoes);
+    for (auto* b : {B_ImprimeBoletim, B_ImprimeDemonstrativo, SpeedButton1, SpeedButton2, SpeedButton3})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    clientLayout()->addWidget(Panel_Botoes);
+
+    Q_MesmaUF = new db::Query(this);
+    Q_MesmaUF->setObjectName(QStringLiteral("Q_MesmaUF"));
+    Q_MesmaUF->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_MesmaUF->setCachedUpdates(true);
+    bulletin::writeMesmaUFStatement(*Q_MesmaUF);
+    Q_OutrasUF = new db::Query(this);
+    Q_OutrasUF->setObjectName(QStringLiteral("Q_OutrasUF"));
+    Q_OutrasUF->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_OutrasUF->setCachedUpdates(true);
+    bulletin::writeOutrasUFStatement(*Q_OutrasUF);
+
+    MainTable->sql().setLines({
+        QStringLiteral("SELECT /*PRG# 3287*/ * FROM ("),
+        QStringLiteral("SELECT BOLETIM_ABATE.*,"),
+        QStringLiteral("       TO_CHAR(BOLETIM_ABATE.NUMERO, '000')||'/'||TO_CHAR(BOLETIM_ABATE.DATA, 'YYYY') NUMERO_ANO,"),
+        QStringLiteral("       GRUPO_ESPECIE.DESCRICAO DESCRICAO_GRUPO_ESPECIE"),
+        QStringLiteral("  FROM KAVRO_PEC.BOLETIM_ABATE,"),
+        QStringLiteral("       KAVRO_PEC.GRUPO_ESPECIE"),
+        QStringLiteral(" WHERE BOLETIM_ABATE.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE"),
+        QStringLiteral("   AND BOLETIM_ABATE.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
+        QStringLiteral("   AND BOLETIM_ABATE.CODIGO_EMPRESA = :EMPRESA"),
+        QStringLiteral("   AND NVL(BOLETIM_ABATE.TIPO_ABATE,'P') = DECODE (:TIPO_ABATE, '0', "
+                       "NVL(BOLETIM_ABATE.TIPO_ABATE,'P'), :TIPO_ABATE)"),
+        QStringLiteral(")"),
+    });
+    UPD_MainTable->modifySql() = QStringList{
+        QStringLiteral("update /*PRG# 3287*/ KAVRO_PEC.BOLETIM_ABATE"),
+        QStringLiteral("set"),
+        QStringLiteral("  ID_BOLETIM_ABATE = :ID_BOLETIM_ABATE,"),
+        QStringLiteral("  CODIGO_EMPRESA = :CODIGO_EMPRESA,"),
+        QStringLiteral("  DATA = :DATA,"),
+        QStringLiteral("  NUMERO = :NUMERO,"),
+        QStringLiteral("  ID_GRUPO_ESPECIE = :ID_GRUPO_ESPECIE,"),
+        QStringLiteral("  SALDO_PROXIMO_BOLETIM = :SALDO_PROXIMO_BOLETIM,"),
+        QStringLiteral("  QTDE_SAIDA_EMPE = :QTDE_SAIDA_EMPE,"),
+        QStringLiteral("  DESCRICAO_SAIDA1 = :DESCRICAO_SAIDA1,"),
+        QStringLiteral("  DESCRICAO_SAIDA2 = :DESCRICAO_SAIDA2,"),
+        QStringLiteral("  QUANTIDADE_SAIDA1 = :QUANTIDADE_SAIDA1,"),
+        QStringLiteral("  QUANTIDADE_SAIDA2 = :QUANTIDADE_SAIDA2,"),
+        QStringLiteral("  OBSERVACAO = :OBSERVACAO"),
+        QStringLiteral("where"),
+        QStringLiteral("  ID_BOLETIM_ABATE = :OLD_ID_BOLETIM_ABATE"),
+    };
+    UPD_MainTable->deleteSql() = QStringList{
+        QStringLiteral("delete /*PRG# 3287*/ from KAVRO_PEC.BOLETIM_ABATE"),
+        QStringLiteral("where"),
+        QStringLiteral("  ID_BOLETIM_ABATE = :OLD_ID_BOLETIM_ABATE"),
+    };
+
+    MainTable->beforeOpen = [this](db::Query& q) { MainTableBeforeOpen(q); };
+    MainTable->afterOpen = [this](db::Query& q) { MainTableAfterOpen(q); };
+    MainTable->afterScroll = [this](db::Query& q) { MainTableAfterScroll(q); };
+    MainTable->beforeDelete = [this](db::Query& q) { MainTableBeforeDelete(q); };
+    MainTable->afterDelete = [this](db::Query& q) { MainTableAfterDelete(q); };
+    MainTable->afterPost = [this](db::Query&) { refreshButtons(); };
+
+    ui::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    ui::on(MerethDateTimeEdit1, &ui::DateEdit::changed, this, &TF_BoletimAbate::MerethDateTimeEdit1Change);
+    ui::on(MerethDateTimeEdit2, &ui::DateEdit::changed, this, &TF_BoletimAbate::MerethDateTimeEdit2Change);
+    ui::on(B_ImprimeBoletim, &QAbstractButton::clicked, this, &TF_BoletimAbate::B_ImprimeBoletimClick);
+    ui::on(B_ImprimeDemonstrativo, &QAbstractButton::clicked, this, &TF_BoletimAbate::B_ImprimeDemonstrativoClick);
+    ui::on(SpeedButton1, &QAbstractButton::clicked, this, &TF_BoletimAbate::SpeedButton1Click);
+    ui::on(SpeedButton2, &QAbstractButton::clicked, this, &TF_BoletimAbate::SpeedButton2Click);
+    ui::on(SpeedButton3, &QAbstractButton::clicked, this, &TF_BoletimAbate::SpeedButton3Click);
+
+    // Registered after the base's translator, so a language switch keeps "&Gerar".
+    siLang_F_BoletimAbate = new ui::Translator(this);
+    siLang_F_BoletimAbate->setObjectName(QStringLiteral("siLang_F_BoletimAbate"));
+    siLang_F_BoletimAbate->setCaption(QStringLiteral("B_Novo"), {QStringLiteral("&Gerar"), {}, {}});
+    siLang_F_BoletimAbate->setCaption(QStringLiteral("F_BoletimAbate"), {QStringLiteral("Boletim Abate"), {}, {}});
+
+    holdUnavailableActions();
+    FormCreate();
+}
+
+TF_BoletimAbate::~TF_BoletimAbate() { FormDestroy(); }
+
+void TF_BoletimAbate::FormCreate() {
+    F_BoletimAbateDetalhe = new TF_BoletimAbateDetalhe(this);
+}
+
+QString TF_BoletimAbate::tipoAbateCodigo() const {
+    return RadioGroup1->itemIndex() == 0 ? QStringLiteral("P") : QStringLiteral("T");
+}
+
+int TF_BoletimAbate::gerarAgrupadoFlag() const { return ChkBxGerarPorGrupoEspecie->isChecked() ? 1 : 0; }
+
+bulletin::EntryListParams TF_BoletimAbate::entryListParams() const {
+    bulletin::EntryListParams p;
+    const bool company = Q_Empresa->isActive() && !Q_Empresa->isEmpty();
+    const bool bulletin = MainTable->isActive() && !MainTable->isEmpty();
+    p.uf = company ? Q_Empresa->fieldByName(QStringLiteral("UF")).asString() : QString();
+    p.codigoEmpresa = company ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value() : QVariant();
+    p.data = bulletin ? MainTable->fieldByName(QStringLiteral("DATA")).asDateTime() : QDateTime();
+    p.especie = bulletin ? MainTable->fieldByName(QStringLiteral("ID_GRUPO_ESPECIE")).value() : QVariant();
+    p.gerarAgrupado = gerarAgrupadoFlag();
+    p.tipoAbate = tipoAbateCodigo();
+    return p;
+}
+
+void TF_BoletimAbate::FormShow() {
+    Q_Empresa->open();
+    // A company the user may not see leaves the box blank and the list on its first row.
+    DBLookupComboBox1->setKeyValue(CurrentCompany());
+    const QDate today = ServerDateTime().date();
+    MerethDateTimeEdit1->setDate(today);
+    MerethDateTimeEdit2->setDate(today);
+    ImprimeLetraContinuacao = false;
+    B_LocalizaClick();
+    TCF_BoletimAbate::FormShow();
+    holdUnavailableActions();
+}
+
+void TF_BoletimAbate::FormClose(ui::CloseAction& action) {
+    TCF_BoletimAbate::FormClose(action);
+    if (action == ui::CloseAction::None) return;
+    delete Q_MesmaUF;
+    Q_MesmaUF = nullptr;
+    delete Q_OutrasUF;
+    Q_OutrasUF = nullptr;
+}
+
+void TF_BoletimAbate::FormDestroy() {
+    TCF_BoletimAbate::FormDestroy();
+    delete F_BoletimAbateDetalhe;
+    F_BoletimAbateDetalhe = nullptr;
+}
+
+void TF_BoletimAbate::MainTableBeforeOpen(db::Query& q) {
+    if (!Q_Empresa->isActive() || Q_Empresa->isEmpty())
+        throw core::Error(QStringLiteral("'' não é um valor de ponto flutuante válido"));
+    q.paramByName(QStringLiteral("EMPRESA")).setAsFloat(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(MerethDateTimeEdit1->date());
+    q.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(MerethDateTimeEdit2->date());
+    const int kind = RadioGroup1->itemIndex();
+    q.paramByName(QStringLiteral("TIPO_ABATE"))
+        .setAsString(kind == 0 ? QStringLiteral("P") : kind == 1 ? QStringLiteral("T") : QStringLiteral("0"));
+}
+
+void TF_BoletimAbate::MainTableAfterOpen(db::Query& q) {
+    refreshButtons();
+    UpdateGenerateButton();
+    for (const char* name : {"QTDE_SAIDA_EMPE", "QUANTIDADE_SAIDA1", "QUANTIDADE_SAIDA2", "SALDO_PROXIMO_BOLETIM"})
+        if (db::Field* f = q.findField(QString::fromLatin1(name))) f->setDisplayFormat(QStringLiteral("0"));
+}
+
+void TF_BoletimAbate::MainTableAfterScroll(db::Query& q) {
+    // The option shows, read-only, how the current bulletin was generated.
+    const QVariant grouped = q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("AGRUPADO_GRUPO_ESPECIE")).value();
+    if (!grouped.isValid() || grouped.isNull()) {
+        ChkBxGerarPorGrupoEspecie->setEnabled(true);
+    } else if (grouped.toDouble() == 1) {
+        ChkBxGerarPorGrupoEspecie->setChecked(true);
+        ChkBxGerarPorGrupoEspecie->setEnabled(false);
+    } else if (grouped.toDouble() == 0) {
+        ChkBxGerarPorGrupoEspecie->setChecked(false);
+        ChkBxGerarPorGrupoEspecie->setEnabled(false);
+    }
+}
+
+void TF_BoletimAbate::MainTableBeforeDelete(db::Query& q) {
+    // The rows that hang from the bulletin go first, each statement on its own.
+    const QVariant id = q.fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).value();
+    const char* const statements[] = {
+        "delete kavro_pec.rel_boletim_abate rb  where rb.id_boletim_abate = :id_boletim_abate",
+        "delete kavro_pec.boletim_abate_certificado bac  where bac.id_boletim_abate = :id_boletim_abate",
+        "delete kavro_pec.rel_demonstrativo_icms rdi   where rdi.id_boletim_abate = :id_boletim_abate",
+    };
+    for (const char* text : statements) {
+        auto del = libraryQuery();
+        del->sql().add(QString::fromUtf8(text));
+        del->paramByName(QStringLiteral("id_boletim_abate")).setAsFloat(id.toDouble());
+        del->execSQL();
+    }
+}
+
+void TF_BoletimAbate::MainTableAfterDelete(db::Query& q) {
+    refreshButtons();
+    try {
+        q.applyUpdates();
+    } catch (...) {
+        // The bulletin is still in the database: show it again rather than keep a deletion
+        // that a later save of another bulletin would retry.
+        q.cancelUpdates();
+        refreshButtons();
+        throw;
+    }
+    // Applied changes are forgotten, so the detail screen's save question sees only its own.
+    q.commitUpdates();
+}
+
+void TF_BoletimAbate::UpdateGenerateButton() {
+    const QDate start = MerethDateTimeEdit1->date();
+    const bool singleDay = start.isValid() && start == MerethDateTimeEdit2->date();
+    const bool empty = !MainTable->isActive() || MainTable->isEmpty();
+    B_Novo->setEnabled(!NO_Insert && empty && singleDay);
+    Novo1->setEnabled(B_Novo->isEnabled());
+}
+
+void TF_BoletimAbate::MerethDateTimeEdit1Change() { UpdateGenerateButton(); }
+void TF_BoletimAbate::MerethDateTimeEdit2Change() { UpdateGenerateButton(); }
+
+void TF_BoletimAbate::B_NovoClick() {
+    TCF_BoletimAbate::B_NovoClick();
+    auto q = libraryQuery();
+    q->sql().add(QStringLiteral("BEGIN "));
+    q->sql().add(QStringLiteral(
+        "  KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(:DATA, :EMPRESA, :GERAR_AGRUPADO_GRUPO_ESPECIE, :TIPO_ABATE);"));
+    q->sql().add(QStringLiteral("  COMMIT;"));
+    q->sql().add(QStringLiteral("END; "));
+    const bool company = Q_Empresa->isActive() && !Q_Empresa->isEmpty();
+    q->paramByName(QStringLiteral("EMPRESA"))
+        .setAsFloat(company ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0);
+    q->paramByName(QStringLiteral("DATA")).setAsDate(MerethDateTimeEdit1->date());
+    q->paramByName(QStringLiteral("GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(gerarAgrupadoFlag());
+    q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(tipoAbateCodigo());
+    q->execSQL();
+    B_LocalizaClick();
+}
+
+void TF_BoletimAbate::B_AlteraClick() {
+    TCF_BoletimAbate::B_AlteraClick();
+    try {
+        F_BoletimAbateDetalhe->AlteraRegistro(MainTable);
+    } catch (...) {
+        // A detail that failed to show must not leave the bulletin in editing.
+        const auto state = MainTable->state();
+        if (state == db::Query::State::Edit || state == db::Query::State::Insert) MainTable->cancel();
+        throw;
+    }
+}
+
+void TF_BoletimAbate::B_ExcluiClick() {
+    TCF_BoletimAbate::B_ExcluiClick();
+    if (ui::messageBox(QStringLiteral("Deseja excluir o registro? "), QStringLiteral("Atenção"),
+                       ui::MsgButton::Yes | ui::MsgButton::No, ui::MsgType::Confirmation) == ui::ModalResult::Yes)
+        MainTable->remove();
+}
+
+void TF_BoletimAbate::B_LocalizaClick() {
+    TCF_BoletimAbate::B_LocalizaClick();
+    MainTable->close();
+    MainTable->open();
+    if (MainTable->isEmpty()) ChkBxGerarPorGrupoEspecie->setEnabled(true);
+}
+
+void TF_BoletimAbate::B_PrintClick() { B_ImprimeBoletimClick(); }
+
+void TF_BoletimAbate::DBGrid1DblClick() {
+    if (B_Altera->isEnabled()) B_AlteraClick();
+}
+
+void TF_BoletimAbate::B_ImprimeBoletimClick() {
+    // The bulletin print is not part of this build (its buttons stay disabled).
+}
+
+void TF_BoletimAbate::B_ImprimeDemonstrativoClick() {
+    // The statement print is not part of this build (its button stays disabled).
+}
+
+void TF_BoletimAbate::SpeedButton1Click() {
+#ifdef KAVRO_HAS_REL_BOLETIM
+    openRelBoletimAbate();
+#endif
+}
+
+void TF_BoletimAbate::SpeedButton2Click() {
+#ifdef KAVRO_HAS_REL_DEMONSTRATIVO
+    openRelDemonstICMS();
+#endif
+}
+
+void TF_BoletimAbate::SpeedButton3Click() {
+#ifdef KAVRO_HAS_OBSERVACAO
+    if (!MainTable->isActive() || MainTable->isEmpty()) return;
+    MainTable->edit();
+    openObservacaoBoletim();
+#endif
+}
+
+void TF_BoletimAbate::refreshButtons() {
+    Ativa_Desativa_Botoes();
+    holdUnavailableActions();
+}
+
+void TF_BoletimAbate::holdUnavailableActions() {
+    if (!kBulletinPrintAvailable) {
+        B_Print->setEnabled(false);
+        Imprime1->setEnabled(false);
+        B_ImprimeBoletim->setEnabled(false);
+    }
+    if (!kStatementPrintAvailable) B_ImprimeDemonstrativo->setEnabled(false);
+#ifndef KAVRO_HAS_REL_BOLETIM
+    SpeedButton1->setEnabled(false);
+#endif
+#ifndef KAVRO_HAS_REL_DEMONSTRATIVO
+    SpeedButton2->setEnabled(false);
+#endif
+#ifndef KAVRO_HAS_OBSERVACAO
+    SpeedButton3->setEnabled(false);
+#endif
 }

@@ -1,11 +1,86 @@
 #pragma once
-// The slaughter-bulletin browse screen, the hub of the library.
-#include "framework/entrygrid5.h"
+// The slaughter-bulletin browse screen, the hub of the library: the bulletins of one company,
+// period and slaughter kind; generation of a day's bulletins by the database; the detail
+// screen; deletion with everything that hangs from a bulletin; the companion screens and
+// the prints. Companion screens read its state through F_BoletimAbate at the moment they run:
+// the selected bulletin (current row of MainTable), the selected company (current row of
+// Q_Empresa), RadioGroup1, ChkBxGerarPorGrupoEspecie and CheckBox1.
+#include <QCheckBox>
 
-class TF_BoletimAbate : public TF_EntryGrid5 {
+#include "bulletin/cfboletimabate.h"
+#include "bulletin/entrylists.h"
+#include "bulletin/radiogroup.h"
+
+class TF_BoletimAbateDetalhe;
+
+class TF_BoletimAbate : public TCF_BoletimAbate {
     Q_OBJECT
 public:
     explicit TF_BoletimAbate(QObject* owner = nullptr);
+    ~TF_BoletimAbate() override;
+
+    bulletin::RadioGroup* RadioGroup1;          // "Abate": "Próprio", "Terceiro", "Todos"
+    QCheckBox* ChkBxGerarPorGrupoEspecie;       // "Gerar Agrupado por Grupo de Espécie"
+    QCheckBox* CheckBox1;                       // "Imprime Layout Formulário"
+
+    QWidget* Panel_Botoes;
+    ui::ToolButton* B_ImprimeBoletim;           // "Imprimir &Boletim"
+    ui::ToolButton* B_ImprimeDemonstrativo;     // "Imprimir &Demonstrativo"
+    ui::ToolButton* SpeedButton1;               // "Manutenção Boletim"
+    ui::ToolButton* SpeedButton2;               // "Manutenção Demonstrativo"
+    ui::ToolButton* SpeedButton3;               // "Observação Boletim"
+
+    // The day's entry-invoice lists (same state, other states); closed until a user sets
+    // their six parameters (setEntryListParams). Gone (null) once the screen has closed.
+    db::Query* Q_MesmaUF;
+    db::Query* Q_OutrasUF;
+
+    // The continuation-letter flag of the pre-printed bulletin; false at every show.
+    bool ImprimeLetraContinuacao = false;
+
+    // The bulletin detail, created with this screen and reused for every bulletin.
+    TF_BoletimAbateDetalhe* F_BoletimAbateDetalhe = nullptr;
+
+    ui::Translator* siLang_F_BoletimAbate;
+
+    // "P" for "Próprio", "T" for any other choice (generation, detail, entry lists, prints).
+    QString tipoAbateCodigo() const;
+    // 1 when "Gerar Agrupado por Grupo de Espécie" is ticked, else 0.
+    int gerarAgrupadoFlag() const;
+    // The six parameters of the entry-invoice lists for the selected bulletin and company.
+    bulletin::EntryListParams entryListParams() const;
+
+    void FormCreate();
+    void FormShow() override;
+    void FormClose(ui::CloseAction& action) override;
+    void FormDestroy() override;
+
+    void MainTableBeforeOpen(db::Query& dataSet);
+    void MainTableAfterOpen(db::Query& dataSet);
+    void MainTableAfterScroll(db::Query& dataSet);
+    void MainTableBeforeDelete(db::Query& dataSet);
+    void MainTableAfterDelete(db::Query& dataSet);
+
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void B_LocalizaClick() override;
+    void B_PrintClick() override;
+    void DBGrid1DblClick();
+    void MerethDateTimeEdit1Change();
+    void MerethDateTimeEdit2Change();
+    void UpdateGenerateButton();
+
+    void B_ImprimeBoletimClick();
+    void B_ImprimeDemonstrativoClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+private:
+    // The base's button refresh, then the actions whose screens are not built in stay off.
+    void refreshButtons();
+    void holdUnavailableActions();
 };
 
 extern TF_BoletimAbate* F_BoletimAbate;

@@ -1,0 +1,518 @@
+#include "bulletin/boletimabatedetalhe.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "bulletin/boletimabate.h"
+#include "bulletin/certificado.h"
+#include "frame/services.h"
+#include "platform/core/error.h"
+#include "platform/core/numfmt.h"
+#include "platform/ui/guard.h"
+
+namespace {
+
+const QString kWhole = QStringLiteral("0");
+
+QString whole(double v) { return core::formatFloat(kWhole, v); }
+
+QLabel* caption(const QString& text, QWidget* parent, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QLabel* figure(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(QStringLiteral("-"), parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(70);
+    return l;
+}
+
+ui::DBEdit* edit(const QString& name, QWidget* parent) {
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+ui::ToolButton* gridButton(const QString& name, const char* picture, const QString& hint, QWidget* parent) {
+    auto* b = new ui::ToolButton(name, QString(), parent);
+    b->setPicture(ui::standardPicture(QString::fromLatin1(picture)));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    b->setMinimumSize(26, 26);
+    b->setToolTip(hint);
+    return b;
+}
+
+std::vector<db::GridColumn> certificateColumns() {
+    const auto column = [](const QString& field, const QString& title, int width, Qt::Alignment alignment) {
+        db::GridColumn c;
+        c.fieldName = field;
+        c.title = title;
+        c.width = width;
+        c.alignment = alignment;
+        return c;
+    };
+    return {column(QStringLiteral("NUMERO_CERTIFICADO"), QStringLiteral("Certificado"), 110,
+                   Qt::AlignRight | Qt::AlignVCenter),
+            column(QStringLiteral("UF"), QStringLiteral("U.F."), 40, Qt::AlignCenter),
+            column(QStringLiteral("VALOR_CREDITO"), QStringLiteral("Valor do Crédito"), 110,
+                   Qt::AlignRight | Qt::AlignVCenter)};
+}
+
+void writeCertificateStatements(db::Query& q, db::UpdateSql& u, int tipo) {
+    q.sql().setLines({QStringLiteral("SELECT *"), QStringLiteral("  FROM KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
+                      QStringLiteral(" WHERE ID_BOLETIM_ABATE = :BOLETIM_ABATE"),
+                      QStringLiteral("   AND TIPO = %1").arg(tipo)});
+    u.insertSql() = QStringList{
+        QStringLiteral("insert into KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
+        QStringLiteral("  (ID_BOLETIM_ABATE_CERTIFICADO, ID_BOLETIM_ABATE, NUMERO_CERTIFICADO, UF, VALOR_CREDITO, TIPO)"),
+        QStringLiteral("values"),
+        QStringLiteral("  (:ID_BOLETIM_ABATE_CERTIFICADO, :ID_BOLETIM_ABATE, :NUMERO_CERTIFICADO, :UF, :VALOR_CREDITO, :TIPO)"),
+    };
+    u.modifySql() = QStringList{
+        QStringLiteral("update KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
+        QStringLiteral("set"),
+        QStringLiteral("  ID_BOLETIM_ABATE_CERTIFICADO = :ID_BOLETIM_ABATE_CERTIFICADO,"),
+        QStringLiteral("  ID_BOLETIM_ABATE = :ID_BOLETIM_ABATE,"),
+        QStringLiteral("  NUMERO_CERTIFICADO = :NUMERO_CERTIFICADO,"),
+        QStringLiteral("  UF = :UF,"),
+        QStringLiteral("  VALOR_CREDITO = :VALOR_CREDITO,"),
+        QStringLiteral("  TIPO = :TIPO"),
+        QStringLiteral("where"),
+        QStringLiteral("  ID_BOLETIM_ABATE_CERTIFICADO = :OLD_ID_BOLETIM_ABATE_CERTIFICADO"),
+    };
+    u.deleteSql() = QStringList{
+        QStringLiteral("delete from KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
+        QStringLiteral("where"),
+        QStringLiteral("  ID_BOLETIM_ABATE_CERTIFICADO = :OLD_ID_BOLETIM_ABATE_CERTIFICADO"),
+    };
+}
+
+// A new certificate whose screen could not open (its key failed) leaves no empty row behind.
+template <typename Fn>
+void openingCertificate(db::Query& list, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        if (list.isActive() && list.state() == db::Query::State::Insert) list.cancel();
+        throw;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Layout
+
+TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid5(owner) {
+    setObjectName(QStringLiteral("CF_BoletimAbateDetalhe"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Demonstrativo da Movimentação do Gado"), ClientArea);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* g = new QGridLayout(GroupBox1);
+    g->setHorizontalSpacing(8);
+    lblSaldoAnterior = figure(QStringLiteral("lblSaldoAnterior"), GroupBox1);
+    lblQuantidadeAnterior = figure(QStringLiteral("lblQuantidadeAnterior"), GroupBox1);
+    lblEntradaMesmaUF = figure(QStringLiteral("lblEntradaMesmaUF"), GroupBox1);
+    lblEntradaOutrasUF = figure(QStringLiteral("lblEntradaOutrasUF"), GroupBox1);
+    lblEntradaSoma = figure(QStringLiteral("lblEntradaSoma"), GroupBox1);
+    lblEntradaSubtotal = figure(QStringLiteral("lblEntradaSubtotal"), GroupBox1);
+    lblSaidaAbates = figure(QStringLiteral("lblSaidaAbates"), GroupBox1);
+    lblSaidasSoma = figure(QStringLiteral("lblSaidasSoma"), GroupBox1);
+    DBEdit1 = edit(QStringLiteral("DBEdit1"), GroupBox1);
+    DBEdit2 = edit(QStringLiteral("DBEdit2"), GroupBox1);
+    DBEdit3 = edit(QStringLiteral("DBEdit3"), GroupBox1);
+    DBEdit4 = edit(QStringLiteral("DBEdit4"), GroupBox1);
+    DBEdit5 = edit(QStringLiteral("DBEdit5"), GroupBox1);
+    DBEdit2->setCharCase(ui::CharCase::Upper);
+    DBEdit4->setCharCase(ui::CharCase::Upper);
+    for (ui::DBEdit* e : {DBEdit1, DBEdit3, DBEdit5}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(90);
+    }
+    DBText1 = new ui::DBText(GroupBox1);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = DBText1->font();
+    bold.setBold(true);
+    DBText1->setFont(bold);
+
+    int r = 0;
+    g->addWidget(caption(QStringLiteral("Saldo do Boletim Anterior"), GroupBox1), r, 0, 1, 2);
+    g->addWidget(lblSaldoAnterior, r++, 3);
+    g->addWidget(caption(QStringLiteral("Quantidade (A)"), GroupBox1), r, 0, 1, 2);
+    g->addWidget(lblQuantidadeAnterior, r++, 3);
+    g->addWidget(caption(QStringLiteral("Entradas: "), GroupBox1, true), r, 0);
+    g->addWidget(caption(QStringLiteral("Deste Estado"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(lblEntradaMesmaUF, r++, 3);
+    g->addWidget(caption(QStringLiteral("De Outra Unidade da Federação"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(lblEntradaOutrasUF, r++, 3);
+    g->addWidget(caption(QStringLiteral("Soma (B)"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(lblEntradaSoma, r++, 3);
+    g->addWidget(caption(QStringLiteral("Subtotal (C) = A + B"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(lblEntradaSubtotal, r++, 3);
+    g->addWidget(caption(QStringLiteral("Saídas: "), GroupBox1, true), r, 0);
+    g->addWidget(caption(QStringLiteral("Abates"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(lblSaidaAbates, r++, 3);
+    g->addWidget(caption(QStringLiteral("Saídas em Pé"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(DBEdit1, r++, 3);
+    g->addWidget(DBEdit2, r, 1, 1, 2);
+    g->addWidget(DBEdit3, r++, 3);
+    g->addWidget(DBEdit4, r, 1, 1, 2);
+    g->addWidget(DBEdit5, r++, 3);
+    g->addWidget(caption(QStringLiteral("Soma (D)"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(lblSaidasSoma, r++, 3);
+    g->addWidget(caption(QStringLiteral("Saldo para o próximo boletim (C - D)"), GroupBox1, true), r, 0, 1, 3);
+    g->addWidget(DBText1, r++, 3);
+    g->setColumnStretch(2, 1);
+
+    // The certificate block: a grid with its three buttons on each side.
+    auto* certs = new QHBoxLayout;
+    const auto block = [&](QLabel*& title, const QString& text, ui::DBGrid*& grid, const QString& gridName,
+                           ui::ToolButton*& add, const QString& addName, ui::ToolButton*& change,
+                           const QString& changeName, ui::ToolButton*& remove, const QString& removeName) {
+        auto* column = new QVBoxLayout;
+        title = caption(text, ClientArea, true);
+        title->setAlignment(Qt::AlignCenter);
+        grid = new ui::DBGrid(ClientArea);
+        grid->setObjectName(gridName);
+        grid->setReadOnly(true);
+        grid->setRowSelect(true);
+        grid->setTitleAlignment(Qt::AlignCenter);
+        grid->setMinimumHeight(120);
+        add = gridButton(addName, "insert", QStringLiteral("Inclui Acerto"), ClientArea);
+        change = gridButton(changeName, "edit", QStringLiteral("Altera Acerto"), ClientArea);
+        remove = gridButton(removeName, "remove", QStringLiteral("Exclui Acerto"), ClientArea);
+        auto* buttons = new QVBoxLayout;
+        buttons->addWidget(add);
+        buttons->addWidget(change);
+        buttons->addWidget(remove);
+        buttons->addStretch();
+        auto* row = new QHBoxLayout;
+        row->addWidget(grid, 1);
+        row->addLayout(buttons);
+        column->addWidget(title);
+        column->addLayout(row, 1);
+        certs->addLayout(column, 1);
+    };
+    block(Label_CertificadoII, QStringLiteral("Crédito Utilizado (II)"), DBGrid1, QStringLiteral("DBGrid1"),
+          SpeedButton4, QStringLiteral("SpeedButton4"), SpeedButton5, QStringLiteral("SpeedButton5"), SpeedButton6,
+          QStringLiteral("SpeedButton6"));
+    block(Label_CertificadoIV, QStringLiteral("Crédito a Utilizar na Conta Gráfica (IV)"), DBGrid2,
+          QStringLiteral("DBGrid2"), SpeedButton2, QStringLiteral("SpeedButton2"), SpeedButton3,
+          QStringLiteral("SpeedButton3"), SpeedButton7, QStringLiteral("SpeedButton7"));
+
+    clientLayout()->addWidget(GroupBox1);
+    clientLayout()->addLayout(certs, 1);
+
+    // Grid II uses the base's detail-grid menu; grid IV gets the same three actions.
+    Adiciona1->setButton(SpeedButton4);
+    Modifica1->setButton(SpeedButton5);
+    Exclui1->setButton(SpeedButton6);
+    PopupMenu2->attachTo(DBGrid1);
+    PopupMenu3 = new ui::PopupMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Adiciona2 = PopupMenu3->addItem(QStringLiteral("Adiciona2"), QStringLiteral("&Adiciona"),
+                                    QKeySequence(Qt::Key_Insert), SpeedButton2);
+    Modifica2 = PopupMenu3->addItem(QStringLiteral("Modifica2"), QStringLiteral("&Modifica"),
+                                    QKeySequence(Qt::Key_Return), SpeedButton3);
+    Exclui2 = PopupMenu3->addItem(QStringLiteral("Exclui2"), QStringLiteral("&Exclui"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete), SpeedButton7);
+    PopupMenu3->attachTo(DBGrid2);
+
+    // Only saving and closing on this screen: "&Novo" and the menu's "&Novo"/"&Grava" are off.
+    B_Novo->setVisible(false);
+    B_Novo->setEnabled(false);
+    Novo1->setVisible(false);
+    Novo1->setEnabled(false);
+    Grava1->setVisible(false);
+    Grava1->setEnabled(false);
+
+    setTabOrder(DBGrid1, DBGrid2);
+    setTabOrder(DBGrid2, DBEdit1);
+    setTabOrder(DBEdit1, DBEdit2);
+    setTabOrder(DBEdit2, DBEdit3);
+    setTabOrder(DBEdit3, DBEdit4);
+    setTabOrder(DBEdit4, DBEdit5);
+}
+
+// ---------------------------------------------------------------------------------------
+// Behaviour
+
+TF_BoletimAbateDetalhe::TF_BoletimAbateDetalhe(QObject* owner) : TCF_BoletimAbateDetalhe(owner) {
+    setObjectName(QStringLiteral("F_BoletimAbateDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Boletim Abate"));
+
+    const auto makeList = [this](db::Query*& q, db::DataSource*& ds, db::UpdateSql*& u, const QString& suffix, int tipo) {
+        q = new db::Query(this);
+        q->setObjectName(QStringLiteral("Q_Certificado") + suffix);
+        q->setDatabaseName(QStringLiteral("Data_Base"));
+        q->setCachedUpdates(true);
+        u = new db::UpdateSql(this);
+        u->setObjectName(QStringLiteral("UPD_Certificado") + suffix);
+        q->setUpdateObject(u);
+        writeCertificateStatements(*q, *u, tipo);
+        ds = new db::DataSource(this);
+        ds->setObjectName(QStringLiteral("DS_Certificado") + suffix);
+        ds->setDataSet(q);
+    };
+    makeList(Q_CertificadoII, DS_CertificadoII, UPD_CertificadoII, QStringLiteral("II"), 1);
+    makeList(Q_CertificadoIV, DS_CertificadoIV, UPD_CertificadoIV, QStringLiteral("IV"), 0);
+    Q_CertificadoII->afterOpen = [this](db::Query& q) { Q_CertificadoIIAfterOpen(q); };
+    Q_CertificadoIV->afterOpen = [this](db::Query& q) { Q_CertificadoIVAfterOpen(q); };
+    Q_CertificadoII->afterInsert = [this](db::Query& q) { Q_CertificadoIIAfterInsert(q); };
+    Q_CertificadoIV->afterInsert = [this](db::Query& q) { Q_CertificadoIVAfterInsert(q); };
+    DBGrid1->setDataSource(DS_CertificadoII);
+    DBGrid1->setColumns(certificateColumns());
+    DBGrid2->setDataSource(DS_CertificadoIV);
+    DBGrid2->setColumns(certificateColumns());
+    wireTitleSort(DBGrid1);
+    wireTitleSort(DBGrid2);
+
+    Q_BoletimAnterior = new db::Query(this);
+    Q_BoletimAnterior->setObjectName(QStringLiteral("Q_BoletimAnterior"));
+    Q_BoletimAnterior->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Entradas = new db::Query(this);
+    Q_Entradas->setObjectName(QStringLiteral("Q_Entradas"));
+    Q_Entradas->setDatabaseName(QStringLiteral("Data_Base"));
+
+    // The controls edit the browse screen's current bulletin.
+    if (TF_BoletimAbate* b = qobject_cast<TF_BoletimAbate*>(owner)) {
+        const struct {
+            ui::DBEdit* edit;
+            const char* field;
+        } bound[] = {{DBEdit1, "QTDE_SAIDA_EMPE"},   {DBEdit2, "DESCRICAO_SAIDA1"}, {DBEdit3, "QUANTIDADE_SAIDA1"},
+                     {DBEdit4, "DESCRICAO_SAIDA2"}, {DBEdit5, "QUANTIDADE_SAIDA2"}};
+        for (const auto& e : bound) {
+            e.edit->setDataSource(b->DS_MainTable);
+            e.edit->setDataField(QString::fromLatin1(e.field));
+        }
+        DBText1->setDataSource(b->DS_MainTable);
+        DBText1->setDataField(QStringLiteral("SALDO_PROXIMO_BOLETIM"));
+    }
+
+    // Each quantity edit recomputes on entering and on leaving.
+    for (auto [e, handler] : {std::pair{DBEdit1, &TF_BoletimAbateDetalhe::DBEdit1Enter},
+                              std::pair{DBEdit3, &TF_BoletimAbateDetalhe::DBEdit3Enter},
+                              std::pair{DBEdit5, &TF_BoletimAbateDetalhe::DBEdit5Enter}}) {
+        ui::on(e, &ui::DBEdit::entered, this, handler);
+        ui::on(e, &ui::DBEdit::exited, this, handler);
+    }
+    ui::on(SpeedButton4, &QAbstractButton::clicked, this, &TF_BoletimAbateDetalhe::SpeedButton4Click);
+    ui::on(SpeedButton5, &QAbstractButton::clicked, this, &TF_BoletimAbateDetalhe::SpeedButton5Click);
+    ui::on(SpeedButton6, &QAbstractButton::clicked, this, &TF_BoletimAbateDetalhe::SpeedButton6Click);
+    ui::on(SpeedButton2, &QAbstractButton::clicked, this, &TF_BoletimAbateDetalhe::SpeedButton2Click);
+    ui::on(SpeedButton3, &QAbstractButton::clicked, this, &TF_BoletimAbateDetalhe::SpeedButton3Click);
+    ui::on(SpeedButton7, &QAbstractButton::clicked, this, &TF_BoletimAbateDetalhe::SpeedButton7Click);
+    ui::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    ui::on(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { DBGrid2DblClick(); });
+
+    FormCreate();
+}
+
+TF_BoletimAbateDetalhe::~TF_BoletimAbateDetalhe() { FormDestroy(); }
+
+TF_BoletimAbate* TF_BoletimAbateDetalhe::browse() const {
+    if (auto* b = qobject_cast<TF_BoletimAbate*>(owner())) return b;
+    return F_BoletimAbate;
+}
+
+db::Query& TF_BoletimAbateDetalhe::bulletinList() const {
+    if (MainTable) return *MainTable;
+    TF_BoletimAbate* b = browse();
+    if (!b) throw core::Error(QStringLiteral("Boletim Abate: tela principal não encontrada"));
+    return *b->MainTable;
+}
+
+void TF_BoletimAbateDetalhe::FormCreate() {
+    TCF_BoletimAbateDetalhe::FormCreate();
+    FirstTabField = DBGrid1;
+    F_BoletimAbateCertificadoII = new TF_BoletimAbateCertificadoII(this);
+    F_BoletimAbateCertificadoIV = new TF_BoletimAbateCertificadoIV(this);
+    Q_BoletimAnterior->sql().clear();
+    for (const char* line : {"SELECT NUMERO, ", "       SALDO_PROXIMO_BOLETIM ", "  FROM KAVRO_PEC.BOLETIM_ABATE ",
+                             " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO "})
+        Q_BoletimAnterior->sql().add(QString::fromLatin1(line));
+    Q_Entradas->sql().clear();
+    for (const char* line : {
+             "SELECT SUM(DECODE(CIDADE.UF,:UF,ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE,0)) QTDE_DENTRO,",
+             "       SUM(DECODE(CIDADE.UF,:UF,0,ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE)) QTDE_FORA,",
+             "       SUM(ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE) QTDE_TOTAL",
+             "  FROM KAVRO_FIN.CIDADE,",
+             "       KAVRO_PEC.GRUPO_ESPECIE,",
+             "       KAVRO_PEC.ESPECIE_GADO,",
+             "       KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR,",
+             "       KAVRO_PEC.NOTA_FISCAL_PRODUTOR,",
+             "       KAVRO_PEC.ORDEM_COMPRA_GADO,",
+             "       KAVRO_FIN.CEP,",
+             "       KAVRO_PEC.PROPRIEDADE_RURAL",
+             " WHERE ORDEM_COMPRA_GADO.ID_ORDEM_COMPRA_GADO = NOTA_FISCAL_PRODUTOR.ID_ORDEM_COMPRA_GADO",
+             "   AND ITEM_NOTA_FISCAL_PRODUTOR.ID_NOTA_FISCAL_PRODUTOR = NOTA_FISCAL_PRODUTOR.ID_NOTA_FISCAL_PRODUTOR",
+             "   AND NOTA_FISCAL_PRODUTOR.ID_PROPRIEDADE_RURAL = PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL",
+             "   AND PROPRIEDADE_RURAL.CEP = CEP.CEP",
+             "   AND CEP.CODIGO_CIDADE = CIDADE.ID_CIDADE",
+             "   AND ESPECIE_GADO.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE",
+             "   AND ITEM_NOTA_FISCAL_PRODUTOR.ID_ESPECIE_GADO = ESPECIE_GADO.ID_ESPECIE_GADO",
+             "   AND ((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 0) OR((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 1) AND "
+             "(ESPECIE_GADO.ID_GRUPO_ESPECIE = :GRUPO_ESPECIE)))",
+             "   AND ORDEM_COMPRA_GADO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+             "   AND ORDEM_COMPRA_GADO.TIPO_ABATE = :TIPO_ABATE",
+             "   AND EXISTS (SELECT 1 FROM KAVRO_PEC.RECEBIMENTO_GADO RG WHERE RG.ID_ORDEM_COMPRA_GADO = "
+             "ORDEM_COMPRA_GADO.ID_ORDEM_COMPRA_GADO AND ORDEM_COMPRA_GADO.DATA_ABATE = :DATA)",
+         })
+        Q_Entradas->sql().add(QString::fromLatin1(line));
+}
+
+void TF_BoletimAbateDetalhe::FormDestroy() {
+    delete F_BoletimAbateCertificadoII;
+    F_BoletimAbateCertificadoII = nullptr;
+    delete F_BoletimAbateCertificadoIV;
+    F_BoletimAbateCertificadoIV = nullptr;
+}
+
+void TF_BoletimAbateDetalhe::FormShow() {
+    TCF_BoletimAbateDetalhe::FormShow();
+    SubtotalEntradas = 0;
+    SubtotalSaidas = 0;
+    QtdeAbatida = 0;
+    PrimeiroBoletim = false;
+
+    TF_BoletimAbate* b = browse();
+    if (!b) throw core::Error(QStringLiteral("Boletim Abate: tela principal não encontrada"));
+    db::Query& bulletin = bulletinList();
+    const bulletin::EntryListParams p = b->entryListParams();
+    const QVariant id = bulletin.fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).value();
+
+    for (db::Query* certs : {Q_CertificadoII, Q_CertificadoIV}) {
+        certs->close();
+        certs->paramByName(QStringLiteral("BOLETIM_ABATE")).setAsFloat(id.toDouble());
+        certs->open();
+    }
+
+    Q_Entradas->close();
+    Q_Entradas->paramByName(QStringLiteral("UF")).setAsString(p.uf);
+    Q_Entradas->paramByName(QStringLiteral("DATA")).setAsDateTime(p.data);
+    Q_Entradas->paramByName(QStringLiteral("GRUPO_ESPECIE")).setAsFloat(p.especie.toDouble());
+    Q_Entradas->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(p.codigoEmpresa.toDouble());
+    Q_Entradas->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(p.gerarAgrupado);
+    Q_Entradas->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(p.tipoAbate);
+    Q_Entradas->open();
+
+    const double numero = bulletin.fieldByName(QStringLiteral("NUMERO")).asFloat();
+    if (numero <= 1) {
+        lblQuantidadeAnterior->setText(kWhole);
+        // The previous number is not looked up; a number from another bulletin must not linger.
+        lblSaldoAnterior->setText(QStringLiteral("-"));
+        PrimeiroBoletim = true;
+    } else {
+        // The previous bulletin is number - 1 of the workstation's current year.
+        Q_BoletimAnterior->close();
+        Q_BoletimAnterior->paramByName(QStringLiteral("NUMERO")).setAsFloat(numero - 1);
+        Q_BoletimAnterior->paramByName(QStringLiteral("ANO")).setAsInteger(QDate::currentDate().year());
+        Q_BoletimAnterior->open();
+        lblSaldoAnterior->setText(whole(Q_BoletimAnterior->fieldByName(QStringLiteral("NUMERO")).asFloat()));
+        const db::Field& saldo = Q_BoletimAnterior->fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM"));
+        if (!saldo.isNull()) lblQuantidadeAnterior->setText(whole(saldo.asFloat()));
+    }
+
+    const double total = Q_Entradas->fieldByName(QStringLiteral("QTDE_TOTAL")).asFloat();
+    lblEntradaMesmaUF->setText(whole(Q_Entradas->fieldByName(QStringLiteral("QTDE_DENTRO")).asFloat()));
+    lblEntradaOutrasUF->setText(whole(Q_Entradas->fieldByName(QStringLiteral("QTDE_FORA")).asFloat()));
+    lblEntradaSoma->setText(whole(total));
+
+    if (PrimeiroBoletim) {
+        SubtotalEntradas = total;
+    } else {
+        const bool found = Q_BoletimAnterior->isActive() && !Q_BoletimAnterior->isEmpty();
+        SubtotalEntradas =
+            total + (found ? Q_BoletimAnterior->fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).asFloat() : 0.0);
+    }
+    lblEntradaSubtotal->setText(whole(SubtotalEntradas));
+
+    if (!b->Q_MesmaUF || !b->Q_OutrasUF) throw core::Error(QStringLiteral("Boletim Abate: a tela principal foi fechada"));
+    QtdeAbatida = bulletin::openAndReadTotalAbatido(*b->Q_MesmaUF, p) + bulletin::openAndReadTotalAbatido(*b->Q_OutrasUF, p);
+    lblSaidaAbates->setText(whole(QtdeAbatida));
+    SubtotalSaidas += QtdeAbatida;
+
+    const double exits = bulletin.fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).asFloat() + QtdeAbatida +
+                         bulletin.fieldByName(QStringLiteral("QUANTIDADE_SAIDA1")).asFloat() +
+                         bulletin.fieldByName(QStringLiteral("QUANTIDADE_SAIDA2")).asFloat();
+    lblSaidasSoma->setText(whole(exits));
+    if (bulletin.state() == db::Query::State::Browse) bulletin.edit();
+    bulletin.fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).setAsFloat(SubtotalEntradas - exits);
+}
+
+void TF_BoletimAbateDetalhe::recomputeExits() {
+    db::Query& bulletin = bulletinList();
+    SubtotalSaidas = bulletin.fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).asFloat() + QtdeAbatida +
+                     bulletin.fieldByName(QStringLiteral("QUANTIDADE_SAIDA1")).asFloat() +
+                     bulletin.fieldByName(QStringLiteral("QUANTIDADE_SAIDA2")).asFloat();
+    lblSaidasSoma->setText(whole(SubtotalSaidas));
+    if (bulletin.state() == db::Query::State::Browse) bulletin.edit();
+    bulletin.fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).setAsFloat(SubtotalEntradas - SubtotalSaidas);
+}
+
+void TF_BoletimAbateDetalhe::DBEdit1Enter() { recomputeExits(); }
+void TF_BoletimAbateDetalhe::DBEdit3Enter() { recomputeExits(); }
+void TF_BoletimAbateDetalhe::DBEdit5Enter() { recomputeExits(); }
+
+void TF_BoletimAbateDetalhe::Q_CertificadoIIAfterOpen(db::Query& q) {
+    q.fieldByName(QStringLiteral("VALOR_CREDITO")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+}
+
+void TF_BoletimAbateDetalhe::Q_CertificadoIVAfterOpen(db::Query& q) {
+    q.fieldByName(QStringLiteral("VALOR_CREDITO")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+}
+
+void TF_BoletimAbateDetalhe::certificateDefaults(db::Query& q, int tipo) {
+    q.fieldByName(QStringLiteral("ID_BOLETIM_ABATE_CERTIFICADO"))
+        .setAsFloat(NextSequenceValue(QStringLiteral("KAVRO_PEC.SQ_BOLETIM_ABATE_CERTIFICADO")));
+    TF_BoletimAbate* b = browse();
+    q.fieldByName(QStringLiteral("ID_BOLETIM_ABATE"))
+        .setValue(b ? b->MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).value() : QVariant());
+    q.fieldByName(QStringLiteral("TIPO")).setAsInteger(tipo);
+}
+
+void TF_BoletimAbateDetalhe::Q_CertificadoIIAfterInsert(db::Query& q) { certificateDefaults(q, 1); }
+void TF_BoletimAbateDetalhe::Q_CertificadoIVAfterInsert(db::Query& q) { certificateDefaults(q, 0); }
+
+void TF_BoletimAbateDetalhe::SpeedButton4Click() {
+    openingCertificate(*Q_CertificadoII, [this] { F_BoletimAbateCertificadoII->NovoRegistro(Q_CertificadoII); });
+}
+
+void TF_BoletimAbateDetalhe::SpeedButton5Click() {
+    openingCertificate(*Q_CertificadoII, [this] { F_BoletimAbateCertificadoII->AlteraRegistro(Q_CertificadoII); });
+}
+
+void TF_BoletimAbateDetalhe::SpeedButton6Click() {
+    F_BoletimAbateCertificadoII->ExcluiRegistro(Q_CertificadoII, true, ui::ModalResult::Yes);
+}
+
+void TF_BoletimAbateDetalhe::SpeedButton2Click() {
+    openingCertificate(*Q_CertificadoIV, [this] { F_BoletimAbateCertificadoIV->NovoRegistro(Q_CertificadoIV); });
+}
+
+void TF_BoletimAbateDetalhe::SpeedButton3Click() {
+    openingCertificate(*Q_CertificadoIV, [this] { F_BoletimAbateCertificadoIV->AlteraRegistro(Q_CertificadoIV); });
+}
+
+void TF_BoletimAbateDetalhe::SpeedButton7Click() {
+    F_BoletimAbateCertificadoIV->ExcluiRegistro(Q_CertificadoIV, true, ui::ModalResult::Yes);
+}
+
+// A double click edits like the grid's edit button, and not while that button is off.
+void TF_BoletimAbateDetalhe::DBGrid1DblClick() {
+    if (SpeedButton5->isEnabled()) SpeedButton5Click();
+}
+
+void TF_BoletimAbateDetalhe::DBGrid2DblClick() {
+    if (SpeedButton3->isEnabled()) SpeedButton3Click();
+}

@@ -1,0 +1,99 @@
+#include "bulletin/cfboletimabate.h"
+
+#include <QHeaderView>
+
+TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
+    setObjectName(QStringLiteral("CF_BoletimAbate"));
+    resize(760, 520);
+
+    Q_Empresa = new db::Query(this);
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    const char* const empresa[] = {
+        "select * from(",
+        "select codigo_empresa,",
+        "       '('||to_char(codigo_empresa,'09')||') '||razao_social RAZAO_SOCIAL,",
+        "       uf,",
+        "       Razao_Social RAZAO_EMPRESA,",
+        "       Endereco||' '||numero ENDERECO,",
+        "       cidade,",
+        "       cae,",
+        "       cnae,",
+        "       cgc,",
+        "       inscricao_estadual,",
+        "       portaria_cat,",
+        "       ano_portaria_cat",
+        "from kavro_fis.empresa",
+        "where kavro.permissao_empresa(empresa.codigo_empresa) = 1",
+        ")order by razao_social",
+    };
+    for (const char* line : empresa) Q_Empresa->sql().add(QString::fromUtf8(line));
+    DS_Empresa = new db::DataSource(this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    DS_Empresa->setDataSet(Q_Empresa);
+
+    Panel_Filtro = new QWidget(ClientArea);
+    Panel_Filtro->setObjectName(QStringLiteral("Panel_Filtro"));
+    filterLayout_ = new QGridLayout(Panel_Filtro);
+    filterLayout_->setContentsMargins(4, 4, 4, 4);
+    filterLayout_->setHorizontalSpacing(6);
+
+    Label1 = new QLabel(QStringLiteral("Empresa"), Panel_Filtro);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DBLookupComboBox1 = new ui::DBLookupComboBox(Panel_Filtro);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setListSource(DS_Empresa);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    DBLookupComboBox1->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    DBLookupComboBox1->setMinimumWidth(320);
+    Label1->setBuddy(DBLookupComboBox1);
+
+    Label2 = new QLabel(QStringLiteral("Data"), Panel_Filtro);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    MerethDateTimeEdit1 = new ui::DateEdit(Panel_Filtro);
+    MerethDateTimeEdit1->setObjectName(QStringLiteral("MerethDateTimeEdit1"));
+    Label3 = new QLabel(QStringLiteral("a"), Panel_Filtro);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    MerethDateTimeEdit2 = new ui::DateEdit(Panel_Filtro);
+    MerethDateTimeEdit2->setObjectName(QStringLiteral("MerethDateTimeEdit2"));
+    Label2->setBuddy(MerethDateTimeEdit1);
+
+    auto* period = new QHBoxLayout;
+    period->setSpacing(6);
+    period->addWidget(MerethDateTimeEdit1);
+    period->addWidget(Label3);
+    period->addWidget(MerethDateTimeEdit2);
+    period->addStretch();
+    filterLayout_->addWidget(Label1, 0, 0);
+    filterLayout_->addWidget(DBLookupComboBox1, 0, 1);
+    filterLayout_->addWidget(Label2, 1, 0);
+    filterLayout_->addLayout(period, 1, 1);
+    filterLayout_->setColumnStretch(1, 1);
+
+    DBGrid1 = new ui::DBGrid(ClientArea);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DS_MainTable);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setRowSelect(true);
+    const auto column = [](const QString& field, const QString& title, int width) {
+        db::GridColumn c;
+        c.fieldName = field;
+        c.title = title;
+        c.width = width;
+        return c;
+    };
+    db::GridColumn data = column(QStringLiteral("DATA"), QStringLiteral("Data"), 90);
+    data.displayFormat = QStringLiteral("dd/mm/yyyy");
+    DBGrid1->setColumns({column(QStringLiteral("NUMERO_ANO"), QStringLiteral("Número"), 90), data,
+                         column(QStringLiteral("DESCRICAO_GRUPO_ESPECIE"), QStringLiteral("Espécie"), 260)});
+    DBGrid1->setTitleAlignment(Qt::AlignCenter);
+    wireTitleSort(DBGrid1);
+
+    clientLayout()->setContentsMargins(4, 4, 4, 4);
+    clientLayout()->addWidget(Panel_Filtro);
+    clientLayout()->addWidget(DBGrid1, 1);
+
+    // Typing in the period follows the company box; the grid comes last.
+    setTabOrder(DBLookupComboBox1, MerethDateTimeEdit1);
+    setTabOrder(MerethDateTimeEdit1, MerethDateTimeEdit2);
+}

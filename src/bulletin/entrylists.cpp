@@ -1,0 +1,152 @@
+#include "bulletin/entrylists.h"
+
+#include "platform/db/query.h"
+
+namespace bulletin {
+
+namespace {
+
+// Sources, joins and conditions shared by both lists.
+const char* const kCommonTables[] = {
+    "  FROM KAVRO_MAT.NOTA_ENTRADA NE,",
+    "       KAVRO_PEC.ACERTO_NOTA_FISCAL ANF,",
+    "       KAVRO_FIN.CIDADE CID,",
+    "       KAVRO_PEC.ESPECIE_GADO ES,",
+    "       KAVRO_PEC.GRUPO_ESPECIE GR,",
+    "       KAVRO_PEC.ITEM_ESPECIE_NOTA IT,",
+    "       KAVRO_PEC.ORDEM_COMPRA_GADO OC,",
+    "       KAVRO_PEC.ACERTO AC,",
+    "       KAVRO_PEC.ACERTO_LOTE AL,",
+    "       KAVRO_PEC.LOTE_ABATE LTA,",
+    "       KAVRO_PEC.LOTE_ABATE_PRECO LAP,",
+    "       KAVRO_FIN.CEP,",
+};
+
+const char* const kCommonJoins[] = {
+    " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA",
+    "   AND AC.ID_ACERTO = ANF.ID_ACERTO",
+    "   AND AC.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO",
+    "   AND LTA.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO",
+    "   AND AC.ID_ACERTO = AL.ID_ACERTO",
+    "   AND NE.SEQUENCIAL_NOTA_ENTRADA = IT.SEQUENCIAL_NOTA_ENTRADA",
+    "   AND IT.ID_ESPECIE_GADO = ES.ID_ESPECIE_GADO",
+    "   AND ES.ID_GRUPO_ESPECIE = GR.ID_GRUPO_ESPECIE",
+    "   AND LTA.ID_LOTE_ABATE = LAP.ID_LOTE_ABATE",
+    "   AND LAP.ID_ESPECIE_GADO_NOTA = IT.ID_ESPECIE_GADO",
+    "   AND AL.ID_LOTE_ABATE = LTA.ID_LOTE_ABATE",
+    "   AND ne.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL",
+    "   AND PPD.CEP = CEP.CEP",
+    "   AND CEP.CODIGO_CIDADE = CID.ID_CIDADE",
+};
+
+const char* const kCommonConditions[] = {
+    "   AND OC.TIPO_ABATE = :TIPO_ABATE",
+    "   AND AC.CANCELADO <> 1",
+    "   AND TRUNC(NE.DATA_EMISSAO) = :DATA",
+    "   AND ((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 0) OR ((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 1) AND "
+    "(GR.ID_GRUPO_ESPECIE = :ESPECIE)))",
+    "   AND NE.COMPLEMENTO = 0",
+    "   AND NE.TIPO IS NULL",
+    "   AND OC.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+};
+
+template <size_t N>
+void addLines(db::Query& q, const char* const (&lines)[N]) {
+    for (const char* l : lines) q.sql().add(QString::fromUtf8(l));
+}
+
+}  // namespace
+
+void writeMesmaUFStatement(db::Query& q) {
+    q.sql().clear();
+    q.sql().add(QStringLiteral("SELECT /*PRG# 3287*/ * FROM("));
+    q.sql().add(QStringLiteral("SELECT NE.SEQUENCIAL_NOTA_ENTRADA,"));
+    q.sql().add(QStringLiteral("       GR.DESCRICAO GRUPO,"));
+    q.sql().add(QStringLiteral("       ES.DESCRICAO ESPECIE,"));
+    q.sql().add(QStringLiteral("       IT.QUANTIDADE,"));
+    q.sql().add(QStringLiteral("       IT.VALOR_UNITARIO,"));
+    q.sql().add(QStringLiteral("       IT.ALIQUOTA_ICMS,"));
+    q.sql().add(QStringLiteral("       IT.VALOR_TOTAL,"));
+    q.sql().add(QStringLiteral("       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100) VALOR_CREDITO,"));
+    q.sql().add(QStringLiteral("       SUM(IT.QUANTIDADE) OVER() TOTAL_ABATIDO,"));
+    q.sql().add(QStringLiteral("       SUM(LAP.PESO) PESO"));
+    addLines(q, kCommonTables);
+    q.sql().add(QStringLiteral("       KAVRO_PEC.PROPRIEDADE_RURAL PPD"));
+    addLines(q, kCommonJoins);
+    q.sql().add(QStringLiteral("   AND CID.UF = :UF"));
+    addLines(q, kCommonConditions);
+    q.sql().add(QStringLiteral(" GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA,"));
+    q.sql().add(QStringLiteral("          GR.DESCRICAO,"));
+    q.sql().add(QStringLiteral("          ES.DESCRICAO,"));
+    q.sql().add(QStringLiteral("          IT.QUANTIDADE,"));
+    q.sql().add(QStringLiteral("          IT.VALOR_UNITARIO,"));
+    q.sql().add(QStringLiteral("          IT.ALIQUOTA_ICMS,"));
+    q.sql().add(QStringLiteral("          IT.VALOR_TOTAL"));
+    q.sql().add(QStringLiteral(")ORDER BY SEQUENCIAL_NOTA_ENTRADA"));
+}
+
+void writeOutrasUFStatement(db::Query& q) {
+    q.sql().clear();
+    q.sql().add(QStringLiteral("SELECT /*PRG# 3287*/ * FROM("));
+    q.sql().add(QStringLiteral("SELECT NE.SEQUENCIAL_NOTA_ENTRADA,"));
+    q.sql().add(QStringLiteral("       NE.NOTA_ENTRADA,"));
+    q.sql().add(QStringLiteral("       GR.DESCRICAO GRUPO,"));
+    q.sql().add(QStringLiteral("       ES.ID_ESPECIE_GADO,"));
+    q.sql().add(QStringLiteral("       ES.DESCRICAO ESPECIE,"));
+    q.sql().add(QStringLiteral("       IT.QUANTIDADE,"));
+    q.sql().add(QStringLiteral("       IT.ALIQUOTA_ICMS,"));
+    q.sql().add(QStringLiteral("       OC.ID_ORDEM_COMPRA_GADO,"));
+    q.sql().add(QStringLiteral("       ENT.REGIME_ESPECIAL,"));
+    q.sql().add(QStringLiteral("       IT.VALOR_TOTAL TOTAL_ITEM,"));
+    q.sql().add(QStringLiteral("       (IT.VALOR_TOTAL + AC.ICMS_ORIGEM) VALOR_TOTAL,"));
+    q.sql().add(QStringLiteral("       ((IT.VALOR_TOTAL + AC.ICMS_ORIGEM) / IT.QUANTIDADE) VALOR_UNITARIO,"));
+    q.sql().add(QStringLiteral("       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100) VALOR_CREDITO,"));
+    q.sql().add(QStringLiteral("       SUM(IT.QUANTIDADE) OVER() TOTAL_ABATIDO,"));
+    q.sql().add(QStringLiteral("       SUM(LAP.PESO) PESO,"));
+    q.sql().add(QStringLiteral("       ppd.id_propriedade_rural,"));
+    q.sql().add(QStringLiteral("       ent.id_entidade"));
+    addLines(q, kCommonTables);
+    q.sql().add(QStringLiteral("       KAVRO_PEC.PROPRIEDADE_RURAL PPD,"));
+    q.sql().add(QStringLiteral("       KAVRO_VEN.ENTIDADE ENT,"));
+    q.sql().add(QStringLiteral("       KAVRO_MAT.FORNECEDOR FORN"));
+    addLines(q, kCommonJoins);
+    q.sql().add(QStringLiteral("   AND NE.CODIGO_FORNECEDOR = FORN.CODIGO_FORNECEDOR"));
+    q.sql().add(QStringLiteral("   AND FORN.ID_ENTIDADE = ENT.ID_ENTIDADE"));
+    q.sql().add(QStringLiteral("   AND CID.UF <> :UF"));
+    addLines(q, kCommonConditions);
+    q.sql().add(QStringLiteral(" GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA,"));
+    q.sql().add(QStringLiteral("          NE.NOTA_ENTRADA,"));
+    q.sql().add(QStringLiteral("          GR.DESCRICAO,"));
+    q.sql().add(QStringLiteral("          ES.ID_ESPECIE_GADO,"));
+    q.sql().add(QStringLiteral("          ES.DESCRICAO,"));
+    q.sql().add(QStringLiteral("          IT.QUANTIDADE,"));
+    q.sql().add(QStringLiteral("          IT.VALOR_UNITARIO,"));
+    q.sql().add(QStringLiteral("          IT.ALIQUOTA_ICMS,"));
+    q.sql().add(QStringLiteral("          OC.ID_ORDEM_COMPRA_GADO,"));
+    q.sql().add(QStringLiteral("          ENT.REGIME_ESPECIAL,"));
+    q.sql().add(QStringLiteral("          IT.VALOR_TOTAL,"));
+    q.sql().add(QStringLiteral("          AC.ICMS_ORIGEM,"));
+    q.sql().add(QStringLiteral("          ppd.id_propriedade_rural,"));
+    q.sql().add(QStringLiteral("          ent.id_entidade"));
+    q.sql().add(QStringLiteral(")ORDER BY NOTA_ENTRADA"));
+}
+
+void setEntryListParams(db::Query& q, const EntryListParams& p) {
+    q.paramByName(QStringLiteral("UF")).setAsString(p.uf);
+    q.paramByName(QStringLiteral("DATA")).setAsDate(p.data.date());
+    q.paramByName(QStringLiteral("ESPECIE")).setAsFloat(p.especie.toDouble());
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(p.codigoEmpresa.toDouble());
+    q.paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(p.gerarAgrupado);
+    q.paramByName(QStringLiteral("TIPO_ABATE")).setAsString(p.tipoAbate);
+}
+
+double openAndReadTotalAbatido(db::Query& q, const EntryListParams& p) {
+    q.close();
+    setEntryListParams(q, p);
+    q.open();
+    if (q.isEmpty()) return 0;
+    q.first();
+    return q.fieldByName(QStringLiteral("TOTAL_ABATIDO")).asFloat();
+}
+
+}  // namespace bulletin
