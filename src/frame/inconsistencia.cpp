@@ -3,14 +3,11 @@
 #include <QHeaderView>
 
 #include "frame/services.h"
+#include "framework/inconsistencyreport.h"
 #include "platform/core/datetime.h"
 #include "platform/core/numfmt.h"
 #include "platform/ui/guard.h"
 
-#if __has_include("framework/inconsistencyreport.h")
-#include "framework/inconsistencyreport.h"
-#define KAVRO_HAS_INCONSISTENCY_REPORT 1
-#endif
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -24,9 +21,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     ToolBar1->addSeparator(QStringLiteral("ToolButton1"), true);
     B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), ui::standardPicture("print"));
     B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-#ifndef KAVRO_HAS_INCONSISTENCY_REPORT
-    B_Imprime->setEnabled(false);
-#endif
     ui::on(B_Imprime, &QAbstractButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     Q_Inconsistencia = new db::Query(this);
@@ -75,7 +69,5 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
-#ifdef KAVRO_HAS_INCONSISTENCY_REPORT
     printInconsistencyReport(Q_Inconsistencia, sEmpresaContabil, sPeriodoContabil, nullptr);
-#endif
 }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 
+#include "framework/listing.h"
 #include "framework/titlesort.h"
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
@@ -11,10 +12,6 @@
 #if __has_include("framework/filtroglobal2.h")
 #include "framework/filtroglobal2.h"
 #define KAVRO_HAS_FILTER_DIALOG 1
-#endif
-#if __has_include("framework/listing.h")
-#include "framework/listing.h"
-#define KAVRO_HAS_LISTING 1
 #endif
 
 Permissions readPermissions() {
@@ -240,11 +237,9 @@ void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to) {
 }
 
 void TF_EntryGrid5::B_PrintClick() {
-#ifdef KAVRO_HAS_LISTING
     ui::DBGrid* grid = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grid) return;
     printGridListing(grid, siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + u' ' + windowTitle());
-#endif
 }
 
 void TF_EntryGrid5::B_SairClick() { close(); }

@@ -22,7 +22,10 @@ QString usage() {
         "  kavro-erp init --db FILE (--empty | --demo [--days N] [--invoices-per-day N] [--seed N]\n"
         "                 [--until YYYY-MM-DD]) [--force]\n"
         "  kavro-erp sql --db FILE [--user NAME] [--param NAME=VALUE]... [--text NAME=VALUE]...\n"
-        "                [--] STATEMENT...\n");
+        "                [--] STATEMENT...\n"
+        "  kavro-erp [--db FILE] [--user NAME] [--company N] [--lang 1|2|3] [--modeless]\n"
+        "            [--screenshot FILE] [--plugin FILE]     (the ERP shell; without --db it opens\n"
+        "            the demo database, creating it on first run)\n");
 }
 
 namespace {

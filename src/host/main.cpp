@@ -1,24 +1,40 @@
 // kavro-erp: the stand-in for the plant's ERP. With a subcommand it runs in batch
-// (init, sql); without one it is the GUI shell (not part of this executable yet).
+// (init, sql); without one it is the GUI shell that loads the slaughter-bulletin plug-in.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 #include "host/cli.h"
+#include "host/shell.h"
 
 int main(int argc, char** argv) {
+    const bool gui = argc < 2 || QByteArray(argv[1]).startsWith("--");
+    if (gui) {
+        // A screenshot needs no display: without one, paint offscreen.
+        bool screenshot = false;
+        for (int i = 1; i < argc; ++i) screenshot |= QByteArray(argv[i]) == "--screenshot";
+        if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
+        QTextStream err(stderr);
+        host::ShellOptions options;
+        QString error;
+        if (!host::parseShellOptions(app.arguments().mid(1), &options, &error)) {
+            err << "kavro-erp: " << error << "\n" << host::usage();
+            return 2;
+        }
+        return host::runShell(options, err);
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        // Reserved for the GUI shell.
-        err << host::usage();
-        return 2;
-    }
-    const int rc = host::runCommand(args, out, err);
+    const int rc = host::runCommand(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
     return rc;

@@ -324,9 +324,7 @@ private:
         case Kind::Call: {
             auto it = driver_->procedures_.constFind(step.routine);
             if (it == driver_->procedures_.constEnd())
-                throw core::Error(QStringLiteral(
-                                      "ORA-06550: line 1, column 7:\nPLS-00201: identifier '%1' must be declared")
-                                      .arg(step.routine));
+                throw core::Error(ora::Dialect::undeclaredRoutineMessage(step.routine));
             QVariantList args;
             if (step.body) {
                 auto st = prepareBody(*step.body);
