@@ -334,6 +334,11 @@ QString errorMessage(const QString& msg) {
     if (msg.contains(QLatin1String("misuse of aggregate")) || msg.contains(QLatin1String("aggregate functions are not allowed")))
         return QStringLiteral("ORA-00934: group function is not allowed here (%1)").arg(msg);
     if (msg == QLatin1String("integer overflow")) return QStringLiteral("ORA-01426: numeric overflow");
+    if (msg.startsWith(QLatin1String("too many columns")))
+        return QStringLiteral("ORA-01792: maximum number of columns in a table or view is exceeded (%1)").arg(msg);
+    if (msg.startsWith(QLatin1String("too many terms")) || msg.startsWith(QLatin1String("too many SQL variables")) ||
+        msg.startsWith(QLatin1String("too many arguments")))
+        return QStringLiteral("ORA-03001: unimplemented feature: statement too large for the database engine (%1)").arg(msg);
     if (msg == QLatin1String("parser stack overflow") || msg.startsWith(QLatin1String("Expression tree is too large")))
         return QStringLiteral("ORA-03001: unimplemented feature: statement nested too deeply for the database engine (%1)")
             .arg(msg);
