@@ -123,19 +123,27 @@ void DateEdit::changeEvent(QEvent* e) {
     QLineEdit::changeEvent(e);
 }
 
+void DateEdit::hideEvent(QHideEvent* e) {
+    focus_.inside = false;
+    QLineEdit::hideEvent(e);
+}
+
 void DateEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    emit entered();
+    if (focus_.enter()) emit entered();
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    // Another window or the calendar taking the focus is no leaving.
     if (calendar_ && calendar_->isVisible()) return;
+    if (!focus_.leave(e)) return;
     const bool ok = runGuarded([&] {
         if (!isAcceptable())
             throw core::Error(QStringLiteral("'%1' is not a valid date").arg(displayText()));
     });
     if (!ok) {
+        focus_.inside = true;  // the focus comes back
         selectAll();
         QPointer<DateEdit> self(this);
         QTimer::singleShot(0, this, [self] {

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "platform/ui/dbcontrols.h"
+
 class QAction;
 class QCalendarWidget;
 
@@ -39,12 +41,14 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
     void retranslate();
     QCalendarWidget* calendar_ = nullptr;
+    FocusTrack focus_;
     QAction* dropDown_ = nullptr;
 };
 

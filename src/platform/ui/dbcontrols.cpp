@@ -40,6 +40,23 @@ bool changesText(const QKeyEvent* e) {
     return !t.isEmpty() && t[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+}  // namespace
+
+bool FocusTrack::enter() {
+    if (inside) return false;
+    inside = true;
+    return true;
+}
+
+bool FocusTrack::leave(const QFocusEvent* e) {
+    // Focus that goes to another window or a pop-up menu comes back: no leaving.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return false;
+    inside = false;
+    return true;
+}
+
+namespace {
+
 // Retries focusing a control that refused to let a bad value go.
 void refocusLater(QWidget* w) {
     QPointer<QWidget> p(w);
@@ -114,16 +131,23 @@ void DBEdit::write() {
     f->setAsString(t);
 }
 
+void DBEdit::hideEvent(QHideEvent* e) {
+    focus_.inside = false;
+    QLineEdit::hideEvent(e);
+}
+
 void DBEdit::focusInEvent(QFocusEvent* e) {
     if (!link_->modified) load();
     QLineEdit::focusInEvent(e);
-    emit entered();
+    if (focus_.enter()) emit entered();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    if (!focus_.leave(e)) return;
     const bool ok = runGuarded([&] { link_->updateRecord(); });
     if (!ok) {
+        focus_.inside = true;  // the focus comes back
         selectAll();
         refocusLater(this);
         return;
@@ -217,14 +241,21 @@ void DBMemo::load() {
 
 void DBMemo::reset() { load(); }
 
+void DBMemo::hideEvent(QHideEvent* e) {
+    focus_.inside = false;
+    QPlainTextEdit::hideEvent(e);
+}
+
 void DBMemo::focusInEvent(QFocusEvent* e) {
     QPlainTextEdit::focusInEvent(e);
-    emit entered();
+    if (focus_.enter()) emit entered();
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
+    if (!focus_.leave(e)) return;
     if (!runGuarded([&] { link_->updateRecord(); })) {
+        focus_.inside = true;  // the focus comes back
         refocusLater(this);
         return;
     }
@@ -410,14 +441,21 @@ void DBComboBox::chosen(int index) {
     emit changed();
 }
 
+void DBComboBox::hideEvent(QHideEvent* e) {
+    focus_.inside = false;
+    QComboBox::hideEvent(e);
+}
+
 void DBComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
-    emit entered();
+    if (focus_.enter()) emit entered();
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
+    if (!focus_.leave(e)) return;
     if (!runGuarded([&] { link_->updateRecord(); })) {
+        focus_.inside = true;  // the focus comes back
         refocusLater(this);
         return;
     }
@@ -519,13 +557,19 @@ void DBLookupComboBox::chosen(int index) {
     setKeyValue(keys_[index]);
 }
 
+void DBLookupComboBox::hideEvent(QHideEvent* e) {
+    focus_.inside = false;
+    QComboBox::hideEvent(e);
+}
+
 void DBLookupComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
-    emit entered();
+    if (focus_.enter()) emit entered();
 }
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
+    if (!focus_.leave(e)) return;
     emit exited();
 }
 

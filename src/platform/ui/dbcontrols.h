@@ -12,6 +12,15 @@ namespace ui {
 
 enum class CharCase { Normal, Upper, Lower };
 
+// Whether the focus is inside a control, the way its enter and exit handlers see it: focus lost
+// to another window or a pop-up menu and given back is no leaving and entering; a control whose
+// window was hidden is entered again.
+struct FocusTrack {
+    bool inside = false;
+    bool enter();                       // true: a real entering
+    bool leave(const QFocusEvent* e);   // true: a real leaving
+};
+
 // A single-line edit of one field. Unfocused it shows the field's display text (its display
 // mask); focused, the edit text (plain number, date, or the field's edit mask). Typing puts
 // the dataset into editing through the data source (refused, with a beep, when the dataset or
@@ -50,6 +59,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -59,6 +69,7 @@ private:
     bool editKey(const QKeyEvent* e) const;
 
     FieldLink* link_;
+    FocusTrack focus_;
     EditMask mask_;
     CharCase charCase_ = CharCase::Normal;
     bool readOnly_ = false;
@@ -90,6 +101,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
 
@@ -97,6 +109,7 @@ private:
     void load();
     void applyReadOnly();
     FieldLink* link_;
+    FocusTrack focus_;
     CharCase charCase_ = CharCase::Normal;
     bool readOnly_ = false;
     bool loading_ = false;
@@ -142,12 +155,14 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void load();
     void chosen(int index);
     void applyReadOnly();
     FieldLink* link_;
+    FocusTrack focus_;
     QStringList items_;
     bool sorted_ = false;
     bool readOnly_ = false;
@@ -184,6 +199,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void rebuild();
@@ -192,6 +208,7 @@ private:
     void applyReadOnly();
 
     FieldLink* link_;
+    FocusTrack focus_;
     QPointer<db::DataSource> list_;
     QList<QMetaObject::Connection> listConnections_;
     QString keyField_, listField_;

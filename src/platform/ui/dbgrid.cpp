@@ -97,15 +97,22 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     on(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit titleClicked(section); });
     on(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool inside = now && (now == this || isAncestorOf(now));
-        const bool wasInside = old && (old == this || isAncestorOf(old));
-        if (inside && !wasInside && !focusInside_) {
+        if (inside && !focusInside_) {
             focusInside_ = true;
             emit entered();
-        } else if (!inside && wasInside && focusInside_) {
+        } else if (!inside && focusInside_ && now && now->window() == window()) {
+            // Only another control of the same window is a leaving; a message box is not.
             focusInside_ = false;
             emit exited();
         }
+        Q_UNUSED(old);
     });
+}
+
+void DBGrid::hideEvent(QHideEvent* e) {
+    // A hidden screen shown again enters its grid afresh.
+    focusInside_ = false;
+    QTableView::hideEvent(e);
 }
 
 void DBGrid::setDataSource(db::DataSource* ds) {

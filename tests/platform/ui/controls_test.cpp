@@ -113,6 +113,40 @@ TEST_F(Controls, DBEditShowsTheMaskUnfocusedAndWritesWhatIsTyped) {
     EXPECT_EQ(q->state(), db::Query::State::Browse);
 }
 
+TEST_F(Controls, AnotherWindowTakingTheFocusIsNoLeaving) {
+    auto* name = add(new ui::DBEdit(form));
+    auto* other = add(new ui::DBEdit(form));
+    name->setDataSource(ds);
+    name->setDataField(QStringLiteral("NAME"));
+    q->open();
+    QSignalSpy entered(name, &ui::DBEdit::entered);
+    QSignalSpy exited(name, &ui::DBEdit::exited);
+    activate(form);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("s"));
+    ASSERT_EQ(entered.size(), 1);
+
+    QWidget box;  // a message box, say
+    activate(&box);
+    EXPECT_EQ(exited.size(), 0);
+    EXPECT_EQ(q->fieldByName("NAME").asString(), QStringLiteral("Boi"));  // not written yet
+    box.hide();
+    activate(form);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(entered.size(), 1);
+    EXPECT_EQ(name->text(), QStringLiteral("Bois"));  // what was typed stays
+
+    other->setFocus();  // a real leaving writes and says so
+    EXPECT_EQ(exited.size(), 1);
+    EXPECT_EQ(q->fieldByName("NAME").asString(), QStringLiteral("Bois"));
+    // A screen hidden and shown again enters its control afresh.
+    name->setFocus();
+    form->hide();
+    activate(form);
+    name->setFocus();
+    EXPECT_EQ(entered.size(), 3);
+}
+
 TEST_F(Controls, DBEditIsReadOnlyWhenTheDatasetOrFieldCannotChange) {
     struct Case {
         const char* name;
