@@ -121,44 +121,57 @@ void browseOpenYear(bench::Reporter& r) {
     demo.addFourthCompany();
     const QDate until = demo.summary.until, from = until.addDays(-364);
 
-    int listed = 0;
-    QHash<QString, QVariant> params;
-    QString statement;
+    // The whole opening (creation, show with today's list, the year's list, close) has no
+    // peer of its own: its figure is printed alone.
+    const auto openScreen = [] {
+        auto* s = new TF_BoletimAbate(nullptr);
+        F_BoletimAbate = s;
+        s->show();
+        return s;
+    };
+    const auto closeScreen = [](TF_BoletimAbate* s) {
+        s->close();
+        F_BoletimAbate = nullptr;
+        delete s;
+    };
+    r.measure("browse_open_show_year", [&] {
+        TF_BoletimAbate* s = openScreen();
+        s->MerethDateTimeEdit1->setDate(from);
+        s->MerethDateTimeEdit2->setDate(until);
+        s->B_Localiza->click();
+        QCoreApplication::processEvents();
+        closeScreen(s);
+    });
+
+    // On the shown screen: the year's list reloaded and painted, against its statement.
+    TF_BoletimAbate* s = openScreen();
+    s->MerethDateTimeEdit1->setDate(from);
+    s->MerethDateTimeEdit2->setDate(until);
+    s->B_Localiza->click();
+    const QHash<QString, QVariant> params = paramsOf(*s->MainTable);
+    const QString statement = s->MainTable->sql().text();
     volatile double sink = 0;
     r.compare(
         "browse_open_year",
         [&] {
-            auto* s = new TF_BoletimAbate(nullptr);
-            F_BoletimAbate = s;
-            s->show();
-            s->MerethDateTimeEdit1->setDate(from);
-            s->MerethDateTimeEdit2->setDate(until);
             s->B_Localiza->click();
-            QCoreApplication::processEvents();  // the grid paints its rows
-            listed = s->MainTable->recordCount();
-            params = paramsOf(*s->MainTable);
-            statement = s->MainTable->sql().text();
-            s->close();
-            F_BoletimAbate = nullptr;
-            delete s;
+            s->DBGrid1->viewport()->repaint();
         },
-        [&] {
-            if (statement.isEmpty()) return;
-            rawRun(demo.driver(), statement, params, sink);
-        });
-    std::printf("  (%d bulletins listed for the year; %d in the database)\n", listed,
+        [&] { rawRun(demo.driver(), statement, params, sink); });
+    std::printf("  (%d bulletins listed for the year; %d in the database)\n", s->MainTable->recordCount(),
                 demo.conn->scalar(QStringLiteral("SELECT COUNT(*) FROM KAVRO_PEC.BOLETIM_ABATE")).toInt());
+    closeScreen(s);
 }
 
 void detailShow(bench::Reporter& r) {
     headlessScreens();
-    // Two days; the plant (60% of the orders) has about 300 entry invoices on the first one,
-    // which has its bulletins.
+    // Three days; the plant (60% of the orders) has about 300 entry invoices on the second
+    // one, whose bulletins have a previous bulletin to look up.
     erpdb::DemoOptions options;
-    options.days = 2;
+    options.days = 3;
     options.invoicesPerDay = 500;
     DemoDb demo(options);
-    const QDate day = demo.summary.from;
+    const QDate day = demo.summary.from.addDays(1);
 
     auto* s = new TF_BoletimAbate(nullptr);
     F_BoletimAbate = s;
@@ -186,12 +199,17 @@ void detailShow(bench::Reporter& r) {
                          s->Q_OutrasUF})
         if (q->isActive()) runs.push_back({q->sql().text(), paramsOf(*q)});
     const int sameState = s->Q_MesmaUF->recordCount(), otherStates = s->Q_OutrasUF->recordCount();
+    const int invoices = demo.conn
+                             ->scalar(QStringLiteral("SELECT COUNT(*) FROM KAVRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = 1"
+                                                     " AND TRUNC(DATA_EMISSAO) = :D"),
+                                      {{QStringLiteral("D"), day.startOfDay()}})
+                             .toInt();
 
     r.compare("detail_show", showDetail, [&] {
         for (const Run& run : runs) rawRun(demo.driver(), run.sql, run.params, sink);
     });
-    std::printf("  (%d same-state and %d other-state invoice items; %d statements)\n", sameState, otherStates,
-                static_cast<int>(runs.size()));
+    std::printf("  (%d entry invoices of the plant that day; %d same-state and %d other-state items; %d statements)\n",
+                invoices, sameState, otherStates, static_cast<int>(runs.size()));
     s->close();
     F_BoletimAbate = nullptr;
     delete s;

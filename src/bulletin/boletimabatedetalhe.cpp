@@ -188,6 +188,7 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
         grid->setRowSelect(true);
         grid->setTitleAlignment(Qt::AlignCenter);
         grid->setMinimumHeight(120);
+        grid->setMinimumWidth(290);
         add = gridButton(addName, "insert", QStringLiteral("Inclui Acerto"), ClientArea);
         change = gridButton(changeName, "edit", QStringLiteral("Altera Acerto"), ClientArea);
         remove = gridButton(removeName, "remove", QStringLiteral("Exclui Acerto"), ClientArea);
@@ -212,6 +213,7 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
 
     clientLayout()->addWidget(GroupBox1);
     clientLayout()->addLayout(certs, 1);
+    resize(720, 600);
 
     // Grid II uses the base's detail-grid menu; grid IV gets the same three actions.
     Adiciona1->setButton(SpeedButton4);

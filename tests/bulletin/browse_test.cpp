@@ -50,6 +50,7 @@ TEST_F(BrowseTest, ListsTheCompanysBulletinsOfThePeriodPerSlaughterKind) {
     EXPECT_EQ(s.MainTable->fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).settings().displayFormat,
               QStringLiteral("0"));
     EXPECT_EQ(s.DBGrid1->fieldNameOf(0), QStringLiteral("NUMERO_ANO"));
+    snapshot(&s, QStringLiteral("boletimabate"));
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 

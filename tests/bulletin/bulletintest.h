@@ -2,6 +2,8 @@
 // Common ground of the bulletin-screen tests: an ERP database built in code for each test,
 // the library's "Data_Base" attached to it, a headless screen layer, and the browse screen.
 #include <QDate>
+#include <QDir>
+#include <QPixmap>
 #include <memory>
 
 #include "bulletin/boletimabate.h"
@@ -75,6 +77,14 @@ protected:
         screen->B_Localiza->click();
     }
     void load(const QDate& d) { load(d, d); }
+
+    // KAVRO_SCREENSHOT_DIR=<folder> keeps a picture of a screen as the test sees it.
+    static void snapshot(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("KAVRO_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
 
     QList<qint64> listedIds() {
         QList<qint64> ids;

@@ -102,7 +102,10 @@ TEST_F(DetailTest, MovementFiguresFromEntriesSlaughterAndThePreviousBulletin) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.asks) ui::testing::queueAnswer(ModalResult::No);
-        openDetail(c.id, c.day, [&](TF_BoletimAbateDetalhe& d) { expectFigures(d, c.figures); });
+        openDetail(c.id, c.day, [&](TF_BoletimAbateDetalhe& d) {
+            expectFigures(d, c.figures);
+            if (c.id == fifth) snapshot(&d, QStringLiteral("boletimabatedetalhe"));
+        });
         EXPECT_EQ(ui::testing::takeMessageBoxes().size(), c.asks ? 1 : 0);
         EXPECT_EQ(screen->MainTable->state(), db::Query::State::Browse);
     }
@@ -179,6 +182,7 @@ TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
             EXPECT_GT(q.fieldByName(QStringLiteral("ID_BOLETIM_ABATE_CERTIFICADO")).asInteger(), existing);
             EXPECT_EQ(c.DBComboBox1->count(), 1);
             activate(&c);
+            snapshot(&c, QStringLiteral("certificadoII"));
             c.DBEdit1->setFocus();
             QTest::keyClicks(c.DBEdit1, QStringLiteral("c-9"));
             c.DBEdit3->setFocus();
@@ -198,6 +202,7 @@ TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
             c.B_Grava->click();
         });
         d.SpeedButton2->click();
+        snapshot(&d, QStringLiteral("boletimabatedetalhe_certificados"));
 
         // Deleting asks the base's question first.
         ASSERT_TRUE(d.Q_CertificadoII->locate(QStringLiteral("ID_BOLETIM_ABATE_CERTIFICADO"), {existing}));
