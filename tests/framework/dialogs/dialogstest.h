@@ -1,7 +1,9 @@
 #pragma once
 // Common ground of the filter and search dialog tests: a headless screen layer and a small
 // native SQLite database standing for the server (table T, and DUAL for the criteria table).
+#include <QDir>
 #include <QSet>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -18,6 +20,14 @@ inline const char* kDialogsSchema =
     "INSERT INTO T VALUES (4, 'O''Brien', 40, NULL);"
     "INSERT INTO T VALUES (5, 'x'' OR ''1''=''1', 50, '2024-02-29 00:00:00');"
     "INSERT INTO T VALUES (6, NULL, 60, NULL);";
+
+// KAVRO_SCREENSHOT_DIR=<folder> keeps a picture of a dialog as the test sees it.
+inline void snapshot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("KAVRO_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class DialogsTest : public UiTest {
 protected:

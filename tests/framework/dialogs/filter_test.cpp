@@ -378,6 +378,12 @@ TEST_F(FilterDialog, TheRowGridShowsEightRowsAndFollowsTheCurrentOne) {
             EXPECT_TRUE(g->panelRect(m.row - 1).contains(d.DBEdit1->geometry())) << m.row;
             EXPECT_EQ(d.DBEdit1->text(), QString::number(m.row));
         }
+        q.setRecNo(3);
+        q.edit();
+        q.fieldByName("OPERADOR").setAsString("ENTRE");
+        q.fieldByName("VALOR2").setAsString("9");
+        q.post();
+        snapshot(&d, "filtro");
         // Clicking a panel makes its row current.
         QTest::mouseClick(g, Qt::LeftButton, {}, g->panelRect(6).center());
         EXPECT_EQ(q.recNo(), 7);

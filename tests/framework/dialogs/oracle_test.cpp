@@ -2,6 +2,7 @@
 // criteria table over DUAL, the "1 = 0" proof, TO_DATE bounds on the bulletin list of a
 // browse screen, and the search's Upper(...) LIKE :WordSearch.
 #include <QComboBox>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +46,7 @@ public:
 QList<int> numbersOf(db::Query& q) {
     QList<int> out;
     for (q.first(); !q.eof(); q.next()) out << static_cast<int>(q.fieldByName("NUMERO").asInteger());
+    std::sort(out.begin(), out.end());
     return out;
 }
 

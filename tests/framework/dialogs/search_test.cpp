@@ -54,6 +54,7 @@ TEST_F(SearchDialogs, Generation5BuildsItsStatementAroundTheCallersSql) {
         EXPECT_TRUE(d.B_Localiza->isVisible());
         EXPECT_FALSE(d.B_Tabela->isVisible());
         EXPECT_EQ(d.activeControl(), d.Word_Search);
+        snapshot(&d, "pesquisa5");
         d.Word_Search->clear();
         EXPECT_FALSE(d.B_Localiza->isEnabled());  // nothing to look for yet
         d.Word_Search->setText("x");
@@ -86,6 +87,7 @@ TEST_F(SearchDialogs, WordSearchBindsTheValueWithTheCaseOption) {
          {1, 2, 3, 4, 5}},
     };
     ui::testing::onNextModal([&](ui::Form&) {
+        snapshot(&d, "pesquisa2");
         EXPECT_EQ(itemsOf(d.ComboBox2), (QStringList{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}));
         for (const auto& c : cases) {
             SCOPED_TRACE(c.typed.toStdString());
@@ -258,6 +260,7 @@ TEST_F(SearchDialogs, Generation1SearchesWithThePatternOfItsOption) {
             EXPECT_EQ(idsOf(*d.Query), c.rows);
         }
         d.Query->last();
+        snapshot(&d, "pesquisa1");
         d.B_OK->click();
     });
     EXPECT_EQ(d.Open().toString(), "alfa beta");
