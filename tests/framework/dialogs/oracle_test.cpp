@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "bulletin/boletimabate.h"
 #include "framework/entrygrid5.h"
 #include "framework/filtroglobal2.h"
 #include "framework/pesquisaglobal.h"
@@ -88,7 +89,7 @@ protected:
     }
 
     // Confirms the filter dialog of `screen` with these criteria rows.
-    static void filterWith(BulletinList& screen, const QList<filtro::Criterion>& rows) {
+    static void filterWith(TF_EntryGrid5& screen, const QList<filtro::Criterion>& rows) {
         ui::testing::onNextModal([rows](ui::Form& f) {
             auto& d = static_cast<TF_FiltroGlobal2&>(f);
             while (!d.Q_Criterio->isEmpty()) d.DBNavigator1->BtnDelete->click();
@@ -140,6 +141,28 @@ TEST_F(OracleDialogs, TheBulletinListIsFilteredThroughItsBrowseScreen) {
     EXPECT_EQ(numbersOf(*screen.MainTable), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(screen.MainTable->sql().lines().last(), ")");
 
+}
+
+TEST_F(OracleDialogs, TheBulletinScreenFiltersItsOwnList) {
+    auto* screen = new TF_BoletimAbate(nullptr);
+    F_BoletimAbate = screen;
+    screen->show();
+    screen->MerethDateTimeEdit1->setDate(QDate(2024, 1, 1));
+    screen->MerethDateTimeEdit2->setDate(QDate(2024, 12, 31));
+    screen->B_Localiza->click();
+    EXPECT_EQ(numbersOf(*screen->MainTable), (QList<int>{1, 2, 3, 4}));
+    filterWith(*screen, {{"", "DATA", "ENTRE", "01/02/2024", "29/02/2024"}, {"E", "NUMERO", "DIFERENTE", "2", ""}});
+    EXPECT_EQ(numbersOf(*screen->MainTable), (QList<int>{1, 3}));
+    screen->B_Localiza->click();  // reloading keeps the filter and takes the dates again
+    EXPECT_EQ(numbersOf(*screen->MainTable), (QList<int>{1, 3}));
+    screen->MerethDateTimeEdit1->setDate(QDate(2024, 2, 10));
+    screen->B_Localiza->click();
+    EXPECT_EQ(numbersOf(*screen->MainTable), (QList<int>{3}));
+    EXPECT_EQ(screen->Q_Criterio_Filtro2->recordCount(), 2);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+    screen->close();
+    delete screen;
+    F_BoletimAbate = nullptr;
 }
 
 TEST_F(OracleDialogs, TheSearchComparesInUpperCaseOnTheServer) {
