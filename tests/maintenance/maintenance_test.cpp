@@ -183,10 +183,10 @@ TEST_F(Maintenance, BulletinWithoutRowsStartsANewRowThatIsWrittenWhenPosted) {
     TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
     db::Query* q = s->Q_RelBoletimAbate;
     ui::DBGrid* grid = s->DBGrid1;
-    EXPECT_EQ(q->recordCount(), 0);
-
-    grid->setFocus();  // entering the grid of an empty list inserts
+    // The grid takes the focus when the window shows; entering it on an empty list starts a row.
+    EXPECT_EQ(QApplication::focusWidget(), grid);
     ASSERT_EQ(q->state(), State::Insert);
+    EXPECT_EQ(q->recordCount(), 1);
     const double key = q->fieldByName("ID_REL_BOLETIM_ABATE").asFloat();
     EXPECT_GT(key, 0);
     EXPECT_EQ(q->fieldByName("ID_BOLETIM_ABATE").asInteger(), bulletin);
@@ -464,7 +464,9 @@ TEST_F(Maintenance, DocumentDialogOpensOnTheNumberColumnAndItsTextIsStoredWhole)
     TF_RelDemonstICMS* s = showScreen(F_RelDemonstICMS);
     ui::DBGrid* grid = s->DBGrid1;
     const auto doubleClick = [&](int column) {
+        // A person's double click: press and release, then the double click itself.
         const QPoint at = grid->visualRect(grid->datasetModel()->index(0, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     };
     bool opened = false;
@@ -511,6 +513,7 @@ TEST_F(Maintenance, DocumentDialogCancelDropsTheLinesChanges) {
         ASSERT_TRUE(dialog);
         activate(dialog);
         dialog->DBMemo1->setFocus();
+        dialog->DBMemo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(dialog->DBMemo1, QStringLiteral(", 1002"));
         QTest::keyClick(dialog->DBMemo1, Qt::Key_Return);  // moves on, no line break
         EXPECT_EQ(dialog->DBMemo1->toPlainText(), QStringLiteral("1001, 1002"));
