@@ -44,7 +44,7 @@ const char* const kColumns[] = {"ID_REL_DEMONSTRATIVO_ICMS", "ID_BOLETIM_ABATE",
 TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
     setObjectName(QStringLiteral("F_RelDemonstICMS"));
     setWindowTitle(QStringLiteral("Manutenção Demonstrativo de Crédito do ICMS"));
-    resize(1100, 420);
+    resize(1180, 420);
 
     Q_RelDemonstICMS = new db::Query(this);
     Q_RelDemonstICMS->setObjectName(QStringLiteral("Q_RelDemonstICMS"));
@@ -131,20 +131,20 @@ TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
         c.width = width;
         return c;
     };
-    DBGrid1->setColumns({col("DATA_ICMS", "Dia/Mês", 75),
+    DBGrid1->setColumns({col("DATA_ICMS", "Dia/Mês", 85),
                          col("ESPECIE_ICMS", "Espécie", 60),
                          col("SERIE_ICMS", "Série", 45),
                          col("NUMERO_GRID", "Número", 120),
                          col("CIDADE_ICMS", "Múnicipio", 120),
                          col("UF", "UF", 35),
-                         col("BASE_CALCULO", "Base de Cálculo", 95),
+                         col("BASE_CALCULO", "Base de Cálculo", 105),
                          col("ALIQUOTA_ICMS", "Aliq. %", 55),
                          col("ICMS_PAGO", "ICMS Pago", 75),
                          col("NUMERO_NFE", "Número", 65),
                          col("SERIE", "Série", 45),
-                         col("VALOR_OPERACAO", "Valor Operação", 95),
-                         col("ICMS_INCIDENTE", "ICMS Incidente", 90),
-                         col("CONTA_GRAFICA", "Créd. Conta Gráfica", 115)});
+                         col("VALOR_OPERACAO", "Valor Operação", 105),
+                         col("ICMS_INCIDENTE", "ICMS Incidente", 100),
+                         col("CONTA_GRAFICA", "Créd. Conta Gráfica", 130)});
     DBGrid1->setTitleAlignment(Qt::AlignCenter);
 
     clientLayout()->setContentsMargins(4, 4, 4, 4);
