@@ -13,6 +13,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/editmask.h"
 #include "platform/ui/form.h"
 #include "platform/ui/freeze.h"
 #include "platform/ui/msgbox.h"
@@ -404,6 +405,56 @@ TEST_F(Controls, DBMemoAndDBTextFollowTheRecord) {
     EXPECT_EQ(label->text(), QStringLiteral("100"));
     q->post();
     EXPECT_EQ(db->scalar("SELECT NAME FROM ITEM WHERE ID = 1").toString(), QStringLiteral("Boi\ngordo"));
+}
+
+TEST(EditMasks, HostMasksBecomeQtMasksAndValues) {
+    struct Case {
+        const char* mask;
+        const char* qt;
+        const char* shown;  // what the masked edit displays
+        const char* value;  // what the field stores
+    };
+    const std::vector<Case> cases = {
+        {"!99/99/9999;1;_", "00/00/0000;_", "01/02/2025", "01/02/2025"},
+        {"!99/99/9999;1;_", "00/00/0000;_", "__/__/____", ""},
+        {"00.000.000/0000-00;0;", "99.999.999/9999-99;_", "12.345.678/0001-90", "12345678000190"},
+        {"00.000.000/0000-00;0;_", "99.999.999/9999-99;_", "__.___.___/____-__", ""},
+        {">LL;0;*", ">AA;*", "SP", "SP"},
+        {"\\A-9;1;_", "\\A-0;_", "A-7", "A-7"},
+        {"(99) 9999-9999;0;_", "(00) 0000-0000;_", "(11) 2345-6789", "1123456789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const ui::EditMask m(QString::fromLatin1(c.mask));
+        EXPECT_EQ(m.qtInputMask(), QString::fromLatin1(c.qt));
+        EXPECT_EQ(m.valueFromText(QString::fromLatin1(c.shown)), QString::fromLatin1(c.value));
+        if (*c.value) {
+            EXPECT_EQ(m.textForValue(QString::fromLatin1(c.value)), QString::fromLatin1(c.shown));
+        }
+    }
+}
+
+TEST_F(Controls, DBEditTypesThroughTheFieldsEditMask) {
+    auto* doc = add(new ui::DBEdit(form));
+    auto* other = add(new QLineEdit(form));
+    doc->setDataSource(ds);
+    doc->setDataField(QStringLiteral("NAME"));
+    q->fieldSettings(QStringLiteral("NAME")).editMask = QStringLiteral("00.000.000/0000-00;0;_");
+    q->open();
+    q->edit();
+    q->fieldByName("NAME").setAsString(QStringLiteral("12345678000190"));
+    q->post();
+    activate(form);
+    EXPECT_EQ(doc->text(), QStringLiteral("12.345.678/0001-90"));  // the stored digits, laid over the mask
+    doc->setFocus();
+    EXPECT_EQ(doc->displayText(), QStringLiteral("12.345.678/0001-90"));
+    doc->selectAll();
+    QTest::keyClick(doc, Qt::Key_Backspace);
+    doc->setCursorPosition(0);
+    QTest::keyClicks(doc, QStringLiteral("98765432000110"));
+    other->setFocus();
+    EXPECT_EQ(q->fieldByName("NAME").asString(), QStringLiteral("98765432000110"));  // only the digits
+    EXPECT_EQ(doc->text(), QStringLiteral("98.765.432/0001-10"));
 }
 
 TEST(DateEditParse, ReadsMaskedDates) {
