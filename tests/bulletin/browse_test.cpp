@@ -51,6 +51,19 @@ TEST_F(BrowseTest, ListsTheCompanysBulletinsOfThePeriodPerSlaughterKind) {
               QStringLiteral("0"));
     EXPECT_EQ(s.DBGrid1->fieldNameOf(0), QStringLiteral("NUMERO_ANO"));
     snapshot(&s, QStringLiteral("boletimabate"));
+
+    // A title click sorts the outer query, computed columns included.
+    emit s.DBGrid1->titleClicked(0);
+    EXPECT_EQ(s.MainTable->sql().lines().last(), QStringLiteral("ORDER BY \"NUMERO_ANO\""));
+    QList<qint64> order;
+    for (s.MainTable->first(); !s.MainTable->eof(); s.MainTable->next())
+        order << s.MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).asInteger();
+    EXPECT_EQ(order, (QList<qint64>{own, others, unrecorded}));  // " 005", " 006", "####"
+
+    // Another language keeps the generate caption; the base's captions follow it.
+    ui::LangDispatcher::main()->setActiveLanguage(ui::English);
+    EXPECT_EQ(s.B_Novo->text(), QStringLiteral("&Gerar"));
+    EXPECT_EQ(s.B_Altera->text(), QStringLiteral("&Edit"));
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
@@ -160,10 +173,12 @@ TEST_F(BrowseTest, GroupingOptionFollowsTheCurrentBulletin) {
         EXPECT_EQ(s.ChkBxGerarPorGrupoEspecie->isChecked(), cases[i].checked);
         EXPECT_EQ(s.ChkBxGerarPorGrupoEspecie->isEnabled(), cases[i].enabled);
     }
-    // An empty list unlocks the option.
+    // An empty list unlocks the option; the observation has nothing to open then.
     s.ChkBxGerarPorGrupoEspecie->setEnabled(false);
     load(day.addDays(1));
     EXPECT_TRUE(s.ChkBxGerarPorGrupoEspecie->isEnabled());
+    s.SpeedButton3->click();
+    EXPECT_EQ(s.MainTable->state(), db::Query::State::Browse);
 }
 
 TEST_F(BrowseTest, DeletionTakesEverythingThatHangsFromTheBulletin) {

@@ -204,6 +204,16 @@ TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
         d.SpeedButton2->click();
         snapshot(&d, QStringLiteral("boletimabatedetalhe_certificados"));
 
+        // Enter on a certificate grid edits its current certificate.
+        bool edited = false;
+        ui::testing::onNextModal([&](ui::Form& f) {
+            edited = d.Q_CertificadoIV->state() == db::Query::State::Edit;
+            f.close();
+        });
+        d.DBGrid2->setFocus();
+        QTest::keyClick(d.DBGrid2, Qt::Key_Return);
+        EXPECT_TRUE(edited);
+
         // Deleting asks the base's question first.
         ASSERT_TRUE(d.Q_CertificadoII->locate(QStringLiteral("ID_BOLETIM_ABATE_CERTIFICADO"), {existing}));
         ui::testing::queueAnswer(ModalResult::Yes);
