@@ -250,6 +250,13 @@ std::shared_ptr<const Translation> Dialect::translate(const QString& oracleText)
     std::vector<Token> tokens;
     LexError lexError;
     if (!tokenize(oracleText, tokens, lexError)) {
+        // SET ROLE ... IDENTIFIED BY <password>: whatever characters the password has, the
+        // statement is accepted and ignored (the tokens read before the failure tell)
+        if (tokens.size() >= 2 && tokens[0].kw == Kw::Set && tokens[1].kw == Kw::Role) {
+            auto ignored = std::make_shared<Translation>();
+            ignored->kind = Translation::Kind::Ignored;
+            return ignored;
+        }
         if (looksLikeBlock(oracleText))
             throw core::Error(blockError(lexError.line, lexError.column, lexError.code, lexError.message));
         throw core::Error(QStringLiteral("%1: %2 (%3)")

@@ -63,14 +63,18 @@ using SqlFunction = std::function<QVariant(const QVariantList& args)>;
 
 class KAVRO_EXPORT Dialect {
 public:
-    // Installs the Oracle functions on db (which must outlive the Dialect).
+    // Installs the Oracle functions on db (which must outlive the Dialect) and sets the
+    // connection up as Oracle needs it: LIKE tells capitals apart (case_sensitive_like) and
+    // a double-quoted name is always an identifier, never a text (DQS off).
     explicit Dialect(sqlite3* db);
     ~Dialect();
     Dialect(const Dialect&) = delete;
     Dialect& operator=(const Dialect&) = delete;
 
     // Translates one Oracle statement or anonymous block. Cached by text. Throws
-    // core::Error naming the construct and its position when the text cannot be translated.
+    // core::Error naming the construct and its position when the text cannot be translated;
+    // its message is Oracle's ("ORA-00907: missing right parenthesis (line 2, column 9,
+    // near \"FROM\")"; a block that cannot be parsed gives "ORA-06550: line L, column C: ...").
     std::shared_ptr<const Translation> translate(const QString& oracleText);
 
     // A function callable from SQL by its dotted name, with or without parentheses when

@@ -92,6 +92,7 @@ TEST(Translation, KindsTargetsAndIgnoredTexts) {
     makeTables(db);
     auto& d = db.dialect();
     EXPECT_EQ(d.translate(QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY segredo"))->kind, Kind::Ignored);
+    EXPECT_EQ(d.translate(QStringLiteral("SET ROLE KAVRO_USER IDENTIFIED BY s3gr!d0'"))->kind, Kind::Ignored);
     EXPECT_EQ(d.translate(QStringLiteral("/* inserido para permitir alterar */"))->kind, Kind::Ignored);
     EXPECT_EQ(d.translate(QStringLiteral("  -- nada\n  "))->kind, Kind::Ignored);
     const auto del = d.translate(QStringLiteral("delete kavro_pec.item it  where it.id_grupo = :id"));
