@@ -60,7 +60,21 @@ LangDispatcher* LangDispatcher::main() {
     return mainSlot();
 }
 
-void LangDispatcher::makeMain() { mainSlot() = this; }
+void LangDispatcher::makeMain() {
+    LangDispatcher* old = mainSlot();
+    mainSlot() = this;
+    if (!old || old == this) return;
+    // Screens made before (the global dialogs are created ahead of the data module) follow
+    // the new main dispatcher.
+    const auto moved = old->translators_;
+    old->translators_.clear();
+    for (const auto& t : moved) {
+        if (!t) continue;
+        t->dispatcher_ = this;
+        registerTranslator(t);
+        t->translate();
+    }
+}
 
 QString LangDispatcher::languageName(int language) const {
     switch (language) {

@@ -35,6 +35,8 @@ public:
     ~LangDispatcher() override;
 
     static LangDispatcher* main();
+    // Makes this the main dispatcher; translators registered with the previous main one move
+    // here and take this one's language.
     void makeMain();
 
     int languageCount() const { return 3; }
@@ -94,6 +96,7 @@ public:
     void translate();
 
 private:
+    friend class LangDispatcher;
     enum class Kind { Caption, Hint, Custom, String };
     struct Item {
         QString id;

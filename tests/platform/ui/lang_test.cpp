@@ -85,6 +85,22 @@ TEST_F(Languages, AScreenMadeWhileAnotherLanguageIsActiveShowsItAtOnce) {
     ui::LangDispatcher::main()->setActiveLanguage(ui::Spanish);  // the destroyed screen is gone
 }
 
+TEST_F(Languages, ScreensMadeBeforeTheDataModulesDispatcherFollowIt) {
+    ui::LangDispatcher* before = ui::LangDispatcher::main();
+    Screen early;  // registered with the dispatcher that was main then
+    {
+        ui::LangDispatcher dataModule;
+        dataModule.makeMain();
+        EXPECT_EQ(ui::LangDispatcher::main(), &dataModule);
+        EXPECT_EQ(early.tr->dispatcher(), &dataModule);
+        dataModule.setActiveLanguage(ui::English);
+        EXPECT_EQ(early.novo->text(), QStringLiteral("&New"));
+        before->makeMain();  // back to the default one before this one goes
+        EXPECT_EQ(early.tr->dispatcher(), before);
+    }
+    EXPECT_EQ(early.novo->text(), QStringLiteral("&Novo"));  // the default one speaks Portuguese
+}
+
 class ComponentTexts : public UiTest {
 protected:
     testsupport::TempDir dir;
