@@ -5,10 +5,13 @@
 // pre-printed ones would: the day's entry-invoice items (same state "DE", other states
 // "FE"), the producer invoices behind them, the purchase price schedule's ICMS discount
 // and the entry rate as the credit's ceiling.
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
@@ -70,55 +73,47 @@ SELECT DISTINCT ES.ID_GRUPO_ESPECIE
     " AND ((?5 = 0) OR ((?5 = 1) AND (GR.ID_GRUPO_ESPECIE = ?6)))"                               \
     " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL AND +OC.CODIGO_EMPRESA = ?7"
 
-// Same-state items, summed per species.
-const char* const kSameStateRows =
-    "SELECT ESPECIE, SUM(QUANTIDADE), SUM(VALOR_TOTAL), SUM(PESO), SUM(VALOR_CREDITO) FROM ("
-    " SELECT ES.DESCRICAO ESPECIE, IT.QUANTIDADE QUANTIDADE, IT.VALOR_TOTAL VALOR_TOTAL,"
-    "        ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100.0) VALOR_CREDITO, SUM(LAP.PESO) PESO"
+// The day's items of both origins: one row per item as the other-state list groups them
+// (the same-state list groups more coarsely; its rows are summed from these). ?1 is the
+// company's state; the supplier's entity is joined loosely because only the other-state
+// list requires it.
+const char* const kDayItems =
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE,"
+    "       IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, OC.ID_ORDEM_COMPRA_GADO,"
+    "       ENT.REGIME_ESPECIAL, PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE, CID.UF = ?1, SUM(LAP.PESO)"
     ENTRY_ITEM_TABLES
-    " WHERE" ENTRY_ITEM_JOINS " AND CID.UF = ?1" ENTRY_ITEM_FILTER
-    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, GR.DESCRICAO, ES.DESCRICAO, IT.QUANTIDADE,"
-    "          IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL"
-    ") GROUP BY ESPECIE ORDER BY ESPECIE";
-
-// Other-state items, one row each (their credit depends on the producer invoices).
-const char* const kOtherStateItems =
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE,"
-    "       IT.ALIQUOTA_ICMS, OC.ID_ORDEM_COMPRA_GADO, ENT.REGIME_ESPECIAL, IT.VALOR_TOTAL,"
-    "       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100.0), SUM(LAP.PESO),"
-    "       PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE"
-    ENTRY_ITEM_TABLES ", \"KAVRO_VEN.ENTIDADE\" ENT, \"KAVRO_MAT.FORNECEDOR\" FORN"
-    " WHERE" ENTRY_ITEM_JOINS
-    " AND NE.CODIGO_FORNECEDOR = FORN.CODIGO_FORNECEDOR AND FORN.ID_ENTIDADE = ENT.ID_ENTIDADE"
-    " AND CID.UF <> ?1" ENTRY_ITEM_FILTER
+    " LEFT JOIN \"KAVRO_MAT.FORNECEDOR\" FORN ON FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR"
+    " LEFT JOIN \"KAVRO_VEN.ENTIDADE\" ENT ON ENT.ID_ENTIDADE = FORN.ID_ENTIDADE"
+    " WHERE" ENTRY_ITEM_JOINS " AND CID.UF IS NOT NULL" ENTRY_ITEM_FILTER
     " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, GR.DESCRICAO, ES.ID_ESPECIE_GADO,"
     "          ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS,"
     "          OC.ID_ORDEM_COMPRA_GADO, ENT.REGIME_ESPECIAL, IT.VALOR_TOTAL, AC.ICMS_ORIGEM,"
-    "          PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE"
-    " ORDER BY NE.NOTA_ENTRADA, NE.SEQUENCIAL_NOTA_ENTRADA";
+    "          PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE";
 
-// The producer invoices of a purchase order, producer and farm (?1 order, ?2 producer,
-// ?3 kind, ?4 farm), in number order.
+// The producer invoices of the listed orders (?9, a JSON array) and kind (?1), in number order; a row's
+// lookup takes those of its order, producer and farm.
 const char* const kProducerInvoices =
-    "SELECT NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS,"
+    "SELECT OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, PPR.ID_PROPRIEDADE_RURAL,"
+    "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS,"
     "       CID.DESCRICAO, CID.UF, NFP.VALOR_TOTAL, NFP.VALOR_ICMS"
     "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_FIN.CIDADE\" CID,"
     "       \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_FIN.CEP\" CEP, \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR"
     " WHERE NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
     "   AND NFP.ID_PROPRIEDADE_RURAL = PPR.ID_PROPRIEDADE_RURAL"
     "   AND PPR.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
-    "   AND OCG.ID_ORDEM_COMPRA_GADO = ?1 AND NFP.ID_ENTIDADE = ?2 AND OCG.TIPO_ABATE = ?3"
-    "   AND PPR.ID_PROPRIEDADE_RURAL = ?4"
+    "   AND OCG.TIPO_ABATE = ?1 AND OCG.ID_ORDEM_COMPRA_GADO IN (SELECT value FROM json_each(?9))"
     " ORDER BY NFP.NUMERO_NOTA_FISCAL_PRODUTOR";
 
-// The ICMS stated on the producer invoices behind an entry item, per producer invoice:
-// ?1 farm, ?2 entry invoice, ?3 order, ?4 state of the producer invoices, ?5 kind;
-// further filters are appended per use.
+// The ICMS stated on the producer invoices behind the listed entry invoices (?9), one row
+// per producer invoice and species (and per entry invoice and order, so that each row of
+// a list finds its own). The schedule is the one of the producer invoices' state, which is
+// the state of the farm's city; ?1 is the kind.
 #define SPECIES_ICMS_TABLES                                                                          \
     " FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP,"     \
     " \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_MAT.NOTA_ENTRADA\" NE,"                           \
     " \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" ACE,"                               \
-    " \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG"
+    " \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG,"                     \
+    " \"KAVRO_FIN.CEP\" CEP, \"KAVRO_FIN.CIDADE\" CID"
 #define SPECIES_ICMS_WHERE                                                                       \
     " WHERE INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"                          \
     " AND INFP.ID_ESPECIE_GADO = PCG.ID_ESPECIE_GADO"                                            \
@@ -127,31 +122,31 @@ const char* const kProducerInvoices =
     " AND ACE.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"                                   \
     " AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"                                    \
     " AND NFP.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"                                   \
-    " AND NE.ID_PROPRIEDADE_RURAL = ?1 AND NE.SEQUENCIAL_NOTA_ENTRADA = ?2"                      \
-    " AND OCG.ID_ORDEM_COMPRA_GADO = ?3 AND PCG.UF = ?4 AND OCG.TIPO_ABATE = ?5"
+    " AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE AND PCG.UF = CID.UF"           \
+    " AND OCG.TIPO_ABATE = ?1 AND NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT value FROM json_each(?9))"
 #define SPECIES_ICMS_GROUPS                                                              \
     "INFP.ID_ESPECIE_GADO, NFP.ALIQUOTA_ICMS, PCG.DESCONTO_ICMS,"                        \
     " NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO"
-
-// Columns: 0 species, 1 discount, 2 items' value, 3 producer rate, 4 entry rate, 5 gross value.
-#define SPECIES_ICMS_COLUMNS                                                            \
-    "SELECT INFP.ID_ESPECIE_GADO, PCG.DESCONTO_ICMS, SUM(INFP.VALOR), NFP.ALIQUOTA_ICMS," \
+// Columns: 0 entry invoice, 1 order, 2 producer, 3 species, 4 discount, 5 items' value,
+// 6 producer rate, 7 entry rate, 8 gross value (9 heads, 10 schedule value per head).
+#define SPECIES_ICMS_COLUMNS                                                                   \
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE,"             \
+    " INFP.ID_ESPECIE_GADO, PCG.DESCONTO_ICMS, SUM(INFP.VALOR), NFP.ALIQUOTA_ICMS,"             \
     " NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO"
 
-// The bulletin's other-state item: one species of one producer (?6 producer, ?7 species),
-// credit notes excluded.
+// The bulletin's other-state items: per producer and species, credit notes left out.
 const char* const kItemSpeciesIcms =
-    SPECIES_ICMS_COLUMNS SPECIES_ICMS_TABLES SPECIES_ICMS_WHERE
-    " AND NFP.ID_ENTIDADE = ?6 AND INFP.ID_ESPECIE_GADO = ?7 AND ANF.TIPO_NOTA <> 'C'"
-    " GROUP BY " SPECIES_ICMS_GROUPS " ORDER BY " SPECIES_ICMS_GROUPS;
+    SPECIES_ICMS_COLUMNS SPECIES_ICMS_TABLES SPECIES_ICMS_WHERE " AND ANF.TIPO_NOTA <> 'C'"
+    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, " SPECIES_ICMS_GROUPS;
 
-// The statement's row: every species of the order.
+// The statement's rows: every species of the order, whoever issued the invoices.
 const char* const kOrderSpeciesIcms =
     SPECIES_ICMS_COLUMNS SPECIES_ICMS_TABLES SPECIES_ICMS_WHERE
-    " GROUP BY " SPECIES_ICMS_GROUPS " ORDER BY " SPECIES_ICMS_GROUPS;
+    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
+    " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS;
 
-// The same with heads and the tax schedule value per head (6 heads, 7 schedule value);
-// ?6 grouped flag, ?7 species group.
+// The same with heads and the tax schedule value per head of the order's items;
+// ?2 grouped flag, ?3 species group.
 const char* const kOrderSpeciesIcmsWithSchedule =
     SPECIES_ICMS_COLUMNS ", INFP.QUANTIDADE, IO.VALOR_PAUTA"
     SPECIES_ICMS_TABLES ", \"KAVRO_PEC.ESPECIE_GADO\" EG, \"KAVRO_PEC.GRUPO_ESPECIE\" GE,"
@@ -159,9 +154,18 @@ const char* const kOrderSpeciesIcmsWithSchedule =
     SPECIES_ICMS_WHERE
     " AND EG.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO AND EG.ID_GRUPO_ESPECIE = GE.ID_GRUPO_ESPECIE"
     " AND IO.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
-    " AND ((?6 = 0) OR ((?6 = 1) AND (GE.ID_GRUPO_ESPECIE = ?7)))"
-    " GROUP BY " SPECIES_ICMS_GROUPS ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA"
-    " ORDER BY " SPECIES_ICMS_GROUPS ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA";
+    " AND ((?2 = 0) OR ((?2 = 1) AND (GE.ID_GRUPO_ESPECIE = ?3)))"
+    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
+    ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA"
+    " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
+    ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA";
+
+// The gross value of the settlements of each listed entry invoice (?9).
+const char* const kSettledValues =
+    "SELECT ANF.SEQUENCIAL_NOTA_ENTRADA, SUM(ACE.VALOR_BRUTO)"
+    "  FROM \"KAVRO_PEC.ACERTO\" ACE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF"
+    " WHERE ANF.ID_ACERTO = ACE.ID_ACERTO AND ANF.SEQUENCIAL_NOTA_ENTRADA IN (SELECT value FROM json_each(?9))"
+    " GROUP BY ANF.SEQUENCIAL_NOTA_ENTRADA";
 
 // The statement's entry invoices from other states: ordinary ones through their
 // settlements, complement invoices through their tax record. ?1 state, ?2 kind, ?3/?4 day,
@@ -194,6 +198,19 @@ const char* const kStatementInvoices =
     "    AND +NE.CODIGO_EMPRESA = ?7"
     ") ORDER BY NUMERO_NFE IS NULL, NUMERO_NFE, SEQUENCIAL_NOTA_ENTRADA";
 
+// Replacing a bulletin's printed rows and statement rows.
+const char* const kDeletePrinted = "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1";
+const char* const kInsertPrinted =
+    "INSERT INTO \"KAVRO_PEC.REL_BOLETIM_ABATE\" (ID_REL_BOLETIM_ABATE, ID_BOLETIM_ABATE, LOCALIDADE_UF,"
+    " DESCRICAO_ESPECIE_GRUPO, DESCRICAO_ESPECIE_GADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PESO,"
+    " VALOR_CREDITO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+const char* const kDeleteStatement = "DELETE FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" WHERE ID_BOLETIM_ABATE = ?1";
+const char* const kInsertStatement =
+    "INSERT INTO \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" (ID_REL_DEMONSTRATIVO_ICMS, ID_BOLETIM_ABATE, DATA_ICMS,"
+    " ESPECIE_ICMS, SERIE_ICMS, DOCUMENTO_ICMS, CIDADE_ICMS, UF, BASE_CALCULO, ALIQUOTA_ICMS, ICMS_PAGO,"
+    " NUMERO_NFE, SERIE, VALOR_OPERACAO, ICMS_INCIDENTE, CONTA_GRAFICA)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+
 // ---- values as the reading side sees them -----------------------------------------------
 
 inline double nz(const Native& q, int col) { return q.isNull(col) ? 0.0 : q.real(col); }
@@ -224,76 +241,131 @@ void bindNumber(Native& q, int i, const std::optional<double>& n) {
     if (n) q.bind(i, *n); else q.bindNull(i);
 }
 
-// Producer invoices of an order, producer and farm, summarised.
+// Keys for lists a query fills once and the rows look up.
+inline qint64 key(const Native& q, int col) { return q.isNull(col) ? -1 : q.integer(col); }
+// A list of keys as the JSON array the lookups take.
+QString idList(const QSet<qint64>& ids) {
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (qint64 id : ids) parts << QString::number(id);
+    return u'[' + parts.join(u',') + u']';
+}
+
+// A kept statement, ready for its next use when this one ends.
+class Use {
+public:
+    explicit Use(Native& q) : q_(q) {}
+    ~Use() {
+        q_.reset();
+        q_.clearBindings();
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    Native& operator*() { return q_; }
+
+private:
+    Native& q_;
+};
+using Key3 = std::tuple<qint64, qint64, qint64>;
+using Key4 = std::tuple<qint64, qint64, qint64, qint64>;
+
+// Producer invoices of an order, producer and farm, summarised as the producer-invoice
+// summary does: the numbers in runs, the last invoice's series, city, state, rate and
+// date, the totals of value and ICMS.
 struct ProducerInvoices {
     bool found = false;
     QString numbers = QStringLiteral("0");
     QString serie, city, uf;
     double totalBase = 0, totalIcms = 0, rate = 0;
-    QDateTime emission;  // zero date-time when none
+    QDateTime emission = QDateTime(QDate(1899, 12, 30), QTime(0, 0));  // zero date-time when none
+    QList<qint64> list;
 };
 
-ProducerInvoices producerInvoices(Native& q, double order, const QVariant& producer,
-                                  const QString& kind, const QVariant& farm) {
-    ProducerInvoices r;
-    r.emission = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-    q.reset();
-    q.bind(1, order).bind(2, producer).bind(3, kind).bind(4, farm);
-    QList<qint64> numbers;
+QMap<Key3, ProducerInvoices> producerInvoices(Native& q, const QSet<qint64>& orders, const QString& kind) {
+    QMap<Key3, ProducerInvoices> out;
+    if (orders.isEmpty()) return out;
+    q.bind(1, kind).bind(9, idList(orders));
     while (q.step()) {
+        ProducerInvoices& r = out[{key(q, 0), key(q, 1), key(q, 2)}];
         r.found = true;
-        numbers.push_back(static_cast<qint64>(std::llround(nz(q, 0))));
-        r.emission = q.isNull(1) ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : toDateTime(q.value(1));
-        r.serie = q.text(2);
-        r.rate = nz(q, 3);
-        r.city = q.text(4);
-        r.uf = q.text(5);
-        r.totalBase += nz(q, 6);
-        r.totalIcms += nz(q, 7);
+        r.list.push_back(static_cast<qint64>(std::llround(nz(q, 3))));
+        r.emission = q.isNull(4) ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : toDateTime(q.value(4));
+        r.serie = q.text(5);
+        r.rate = nz(q, 6);
+        r.city = q.text(7);
+        r.uf = q.text(8);
+        r.totalBase += nz(q, 9);
+        r.totalIcms += nz(q, 10);
     }
-    q.reset();
-    if (r.found) r.numbers = compressNumbers(numbers);
-    return r;
+    for (ProducerInvoices& r : out) r.numbers = compressNumbers(r.list);
+    return out;
 }
 
-// Totals of a species ICMS query over its rows (each row one producer invoice of a
-// species): the stated ICMS, the ICMS less the schedule's discount (each term rounded to
-// cents), and the first row's entry rate over the settlement's gross value.
+// One row of a species ICMS query: one producer invoice of one species.
+struct SpeciesRow {
+    qint64 species = 0;
+    std::optional<double> discount, value, producerRate, entryRate, gross, heads;
+    double schedule = 0;
+};
+
+std::optional<double> opt(const Native& q, int col) {
+    return q.isNull(col) ? std::nullopt : std::optional<double>(q.real(col));
+}
+
+// Runs a species ICMS query and files its rows under their key, in the query's order.
+template <typename Key>
+QMap<Key, QList<SpeciesRow>> speciesRows(Native& q, bool withSchedule, Key (*keyOf)(const Native&)) {
+    QMap<Key, QList<SpeciesRow>> out;
+    while (q.step()) {
+        SpeciesRow r;
+        r.species = key(q, 3);
+        r.discount = opt(q, 4);
+        r.value = opt(q, 5);
+        r.producerRate = opt(q, 6);
+        r.entryRate = opt(q, 7);
+        r.gross = opt(q, 8);
+        if (withSchedule) {
+            r.heads = opt(q, 9);
+            r.schedule = nz(q, 10);
+        }
+        out[keyOf(q)].push_back(r);
+    }
+    return out;
+}
+
+// The totals of a species ICMS query over its rows: the stated ICMS, the ICMS less the
+// schedule's discount (each term rounded to cents), the first row's entry rate over the
+// settlement's gross value and, with the schedule, the first row's value per head times
+// the heads of its species.
 struct SpeciesIcms {
     bool found = false;
     double icmsTotal = 0;
     double icmsWithDiscount = 0;
-    double entryIcms = 0;   // VALOR_ICMS of the first row
-    double scheduleBase = 0;  // VALOR_BASE of the first row (schedule queries)
+    double entryIcms = 0;
+    double scheduleBase = 0;
 };
 
-SpeciesIcms speciesIcms(Native& q, bool withSchedule) {
+SpeciesIcms summarise(const QList<SpeciesRow>& rows) {
     SpeciesIcms r;
-    QMap<qint64, double> headsPerSpecies;
-    bool first = true;
-    qint64 firstSpecies = 0;
-    double firstSchedule = 0;
-    while (q.step()) {
-        r.found = true;
-        const bool hasIcms = !q.isNull(2) && !q.isNull(3);
-        const double icms = hasIcms ? q.real(2) * q.real(3) / 100.0 : 0.0;
-        if (hasIcms) {
+    if (rows.isEmpty()) return r;
+    r.found = true;
+    QHash<qint64, double> headsPerSpecies;
+    for (const SpeciesRow& row : rows) {
+        if (row.value && row.producerRate) {
+            const double icms = *row.value * *row.producerRate / 100.0;
             r.icmsTotal += icms;
-            if (!q.isNull(1)) r.icmsWithDiscount += core::roundHalfAway(icms - icms * q.real(1) / 100.0, 2);
+            if (row.discount) r.icmsWithDiscount += core::roundHalfAway(icms - icms * *row.discount / 100.0, 2);
         }
-        if (withSchedule && !q.isNull(6)) headsPerSpecies[q.integer(0)] += q.real(6);
-        if (first) {
-            first = false;
-            if (!q.isNull(4) && !q.isNull(5))
-                r.entryIcms = core::roundHalfAway(q.real(4) * q.real(5) / 100.0, 2);
-            firstSpecies = q.integer(0);
-            if (withSchedule) firstSchedule = nz(q, 7);
-        }
+        if (row.heads) headsPerSpecies[row.species] += *row.heads;
     }
-    q.reset();
-    if (withSchedule && r.found) r.scheduleBase = firstSchedule * headsPerSpecies.value(firstSpecies);
+    const SpeciesRow& first = rows.first();
+    if (first.entryRate && first.gross) r.entryIcms = core::roundHalfAway(*first.entryRate * *first.gross / 100.0, 2);
+    r.scheduleBase = first.schedule * headsPerSpecies.value(first.species);
     return r;
 }
+
+Key4 itemKey(const Native& q) { return {key(q, 0), key(q, 1), key(q, 2), key(q, 3)}; }
+Key3 invoiceOrderKey(const Native& q) { return {key(q, 0), key(q, 1), 0}; }
 
 bool bulletinExists(db::SqliteDriver& driver, qint64 id) {
     Native q(driver, "SELECT 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1");
@@ -447,59 +519,81 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         double heads = 0, value = 0, weight = 0, credit = 0;
     };
     QList<Row> rows;
-    const bool canMatch = dayB.valid && !uf.isEmpty() && !k.isEmpty();
-    auto bindCommon = [&](Native& q) {
-        q.bind(1, uf).bind(2, k).bind(3, dayB.from).bind(4, dayB.to);
-        bindNumber(q, 5, flag);
-        bindNumber(q, 6, g);
-        bindNumber(q, 7, c);
-    };
-    if (canMatch) {
-        Native same(driver_, kSameStateRows);
-        bindCommon(same);
-        while (same.step()) {
-            rows.push_back({QStringLiteral("DE"), same.text(0), nz(same, 1), nz(same, 2), nz(same, 3),
-                            nz(same, 4)});
+    if (dayB.valid && !uf.isEmpty() && !k.isEmpty()) {
+        // Columns of kDayItems.
+        enum { NE, GROUP, SPECIES_ID, SPECIES, HEADS, UNIT, RATE, TOTAL, ORDER, REGIME, FARM, PRODUCER, SAME, WEIGHT };
+        struct Item {
+            qint64 entry, order, producer, species;
+            QString name;
+            double heads, rate, total, credit, weight;
+            bool special;
+        };
+        QMap<QString, Row> sameState, otherState;
+        QHash<QString, int> sameItems;  // the same-state list's own rows, weights summed
+        QList<Item> others;
+        QSet<qint64> otherEntries;
+        {
+            Use use(statement(kDayItems));
+            Native& items = *use;
+            items.bind(1, uf).bind(2, k).bind(3, dayB.from).bind(4, dayB.to);
+            bindNumber(items, 5, flag);
+            bindNumber(items, 6, g);
+            bindNumber(items, 7, c);
+            while (items.step()) {
+                if (items.integer(SAME) == 1) {
+                    QString itemKey;
+                    for (int col : {NE, GROUP, SPECIES, HEADS, UNIT, RATE, TOTAL})
+                        itemKey += (items.isNull(col) ? QStringLiteral("\x01") : items.text(col)) + u'\x1f';
+                    Row& r = sameState[items.text(SPECIES)];
+                    r.locality = QStringLiteral("DE");
+                    r.species = items.text(SPECIES);
+                    r.weight += nz(items, WEIGHT);
+                    if (!sameItems.contains(itemKey)) {
+                        sameItems.insert(itemKey, 1);
+                        r.heads += nz(items, HEADS);
+                        r.value += nz(items, TOTAL);
+                        r.credit += nz(items, TOTAL) * nz(items, RATE) / 100.0;
+                    }
+                } else if (!items.isNull(PRODUCER)) {
+                    others.push_back({items.integer(NE), key(items, ORDER), items.integer(PRODUCER),
+                                      key(items, SPECIES_ID), items.text(SPECIES), nz(items, HEADS), nz(items, RATE),
+                                      nz(items, TOTAL), nz(items, TOTAL) * nz(items, RATE) / 100.0,
+                                      nz(items, WEIGHT), nz(items, REGIME) != 0});
+                    otherEntries.insert(items.integer(NE));
+                }
+            }
         }
-
         // Other states: each item's taxed value and credit as the pre-printed sheet has them.
-        Native items(driver_, kOtherStateItems);
-        bindCommon(items);
-        Native nfp(driver_, kProducerInvoices);
-        Native icms(driver_, kItemSpeciesIcms);
-        QMap<QString, Row> perSpecies;
-        while (items.step()) {
-            const QVariant producer = items.value(11);
-            const QVariant farm = items.value(10);
-            const double order = nz(items, 5);
-            QString ufNfp;
-            if (order != 0) ufNfp = producerInvoices(nfp, order, producer, k, farm).uf;
-            icms.bind(1, farm).bind(2, items.value(0)).bind(3, order).bind(4, ufNfp).bind(5, k);
-            icms.bind(6, producer).bind(7, items.value(1));
-            const SpeciesIcms s = speciesIcms(icms, false);
-            const double taxed = nz(items, 7) + s.icmsTotal;
-            const double ceiling = nz(items, 4) * taxed / 100.0;
-            double credit = s.found ? (nz(items, 6) != 0 ? s.icmsTotal : s.icmsWithDiscount) : nz(items, 8);
+        QMap<Key4, QList<SpeciesRow>> icms;
+        if (!otherEntries.isEmpty()) {
+            Use use(statement(kItemSpeciesIcms));
+            Native& q = *use;
+            q.bind(1, k).bind(9, idList(otherEntries));
+            icms = speciesRows<Key4>(q, false, itemKey);
+        }
+        for (const Item& it : others) {
+            const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
+            const double taxed = it.total + s.icmsTotal;
+            const double ceiling = it.rate * taxed / 100.0;
+            double credit = s.found ? (it.special ? s.icmsTotal : s.icmsWithDiscount) : it.credit;
             if (ceiling < credit) credit = ceiling;
-            Row& r = perSpecies[items.text(2)];
+            Row& r = otherState[it.name];
             r.locality = QStringLiteral("FE");
-            r.species = items.text(2);
-            r.heads += nz(items, 3);
+            r.species = it.name;
+            r.heads += it.heads;
             r.value += taxed;
-            r.weight += nz(items, 9);
+            r.weight += it.weight;
             r.credit += credit;
         }
-        for (const Row& r : perSpecies) rows.push_back(r);
+        for (const Row& r : sameState) rows.push_back(r);
+        for (const Row& r : otherState) rows.push_back(r);
     }
 
     atomically(driver_, QStringLiteral("erpdb_rel_boletim"), [&] {
-        Native del(driver_, "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1");
-        del.bind(1, bulletinId).run();
-        Native ins(driver_,
-                   "INSERT INTO \"KAVRO_PEC.REL_BOLETIM_ABATE\" (ID_REL_BOLETIM_ABATE, ID_BOLETIM_ABATE,"
-                   " LOCALIDADE_UF, DESCRICAO_ESPECIE_GRUPO, DESCRICAO_ESPECIE_GADO, QUANTIDADE,"
-                   " VALOR_UNITARIO, VALOR_TOTAL, PESO, VALOR_CREDITO)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        Use delUse(statement(kDeletePrinted));
+        (*delUse).bind(1, bulletinId).run();
+        Use insUse(statement(kInsertPrinted));
+        Native& ins = *insUse;
         for (const Row& r : rows) {
             ins.bind(1, nextValue(QStringLiteral("KAVRO_PEC.SQ_REL_BOLETIM_ABATE"))).bind(2, bulletinId);
             ins.bind(3, r.locality).bind(4, groupName).bind(5, r.species.left(30));
@@ -555,92 +649,142 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
     };
     QList<Row> rows;
     if (dayB.valid && !state.isEmpty() && !k.isEmpty()) {
-        Native inv(driver_, kStatementInvoices);
-        inv.bind(1, state).bind(2, k).bind(3, dayB.from).bind(4, dayB.to);
-        bindNumber(inv, 5, flag);
-        bindNumber(inv, 6, g);
-        bindNumber(inv, 7, c);
-        Native nfp(driver_, kProducerInvoices);
-        Native species(driver_, kOrderSpeciesIcms);
-        Native speciesSchedule(driver_, kOrderSpeciesIcmsWithSchedule);
-        Native gross(driver_,
-                     "SELECT SUM(ACE.VALOR_BRUTO) FROM \"KAVRO_PEC.ACERTO\" ACE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF"
-                     " WHERE ANF.ID_ACERTO = ACE.ID_ACERTO AND ANF.SEQUENCIAL_NOTA_ENTRADA = ?1");
-        // Columns of kStatementInvoices.
+        // The invoices, then what their rows look up, each in one query.
+        struct Invoice {
+            qint64 entry, order, farm, producer;
+            QVariant numberNfe;
+            QString serie, cidadeIcms, especieIcms, documentoIcms, serieIcms, uf;
+            QDateTime dataIcms;
+            double rate, icmsOrigem, base, aliquota, credited;
+            bool complement, special;
+            bool hasSerieIcms, hasCidadeIcms, hasEspecieIcms, hasDocumentoIcms, hasDataIcms;
+        };
         enum { SEQ, NFE, SERIE, ALIQ, FARM, COMPL, ORDER, ICMS_ORIGEM, DATA_ICMS, CIDADE_ICMS, ESPECIE_ICMS,
                DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER, REGIME, UF, BASE, ALIQUOTA, CREDITADO };
-        while (inv.step()) {
+        QList<Invoice> invoices;
+        QSet<qint64> orders, entries;
+        {
+            Use use(statement(kStatementInvoices));
+            Native& inv = *use;
+            inv.bind(1, state).bind(2, k).bind(3, dayB.from).bind(4, dayB.to);
+            bindNumber(inv, 5, flag);
+            bindNumber(inv, 6, g);
+            bindNumber(inv, 7, c);
+            while (inv.step()) {
+                Invoice i;
+                i.entry = key(inv, SEQ);
+                i.order = static_cast<qint64>(std::llround(nz(inv, ORDER)));
+                i.farm = key(inv, FARM);
+                i.producer = key(inv, PRODUCER);
+                i.numberNfe = inv.value(NFE);
+                i.serie = inv.isNull(SERIE) ? QStringLiteral("NFF2") : inv.text(SERIE);
+                i.hasCidadeIcms = !inv.isNull(CIDADE_ICMS);
+                i.cidadeIcms = inv.text(CIDADE_ICMS);
+                i.hasEspecieIcms = !inv.isNull(ESPECIE_ICMS);
+                i.especieIcms = inv.text(ESPECIE_ICMS);
+                i.hasDocumentoIcms = !inv.isNull(DOCUMENTO_ICMS);
+                i.documentoIcms = inv.text(DOCUMENTO_ICMS);
+                i.hasSerieIcms = !inv.isNull(SERIE_ICMS);
+                i.serieIcms = inv.text(SERIE_ICMS);
+                i.hasDataIcms = !inv.isNull(DATA_ICMS);
+                i.dataIcms = toDateTime(inv.value(DATA_ICMS));
+                i.uf = inv.text(UF);
+                i.rate = nz(inv, ALIQ);
+                i.icmsOrigem = nz(inv, ICMS_ORIGEM);
+                i.base = nz(inv, BASE);
+                i.aliquota = nz(inv, ALIQUOTA);
+                i.credited = nz(inv, CREDITADO);
+                i.complement = nz(inv, COMPL) != 0;
+                i.special = nz(inv, REGIME) != 0;
+                invoices.push_back(i);
+                orders.insert(i.order);
+                entries.insert(i.entry);
+            }
+        }
+        QMap<Key3, ProducerInvoices> nfps;
+        {
+            Use use(statement(kProducerInvoices));
+            nfps = producerInvoices(*use, orders, k);
+        }
+        QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
+        QHash<qint64, double> settled;
+        if (!entries.isEmpty()) {
+            const QString list = idList(entries);
+            if (!buffalo) {
+                Use use(statement(kOrderSpeciesIcms));
+                Native& q = *use;
+                q.bind(1, k).bind(9, list);
+                plainRows = speciesRows<Key3>(q, false, invoiceOrderKey);
+            }
+            if (buffalo || bulletinsInPeriod > 1) {
+                Use use(statement(kOrderSpeciesIcmsWithSchedule));
+                Native& q = *use;
+                q.bind(1, k).bind(9, list);
+                bindNumber(q, 2, flag);
+                bindNumber(q, 3, g);
+                scheduleRows = speciesRows<Key3>(q, true, invoiceOrderKey);
+            }
+            Use use(statement(kSettledValues));
+            Native& q = *use;
+            q.bind(9, list);
+            while (q.step()) settled.insert(q.integer(0), nz(q, 1));
+        }
+
+        for (const Invoice& i : invoices) {
             Row r;
-            r.numberNfe = inv.value(NFE);
-            r.serie = inv.isNull(SERIE) ? QStringLiteral("NFF2") : inv.text(SERIE);
-            const ProducerInvoices p =
-                producerInvoices(nfp, nz(inv, ORDER), inv.value(PRODUCER), k, inv.value(FARM));
-            const bool complement = nz(inv, COMPL) != 0;
-            r.serieIcms = (inv.isNull(SERIE_ICMS) ? p.serie : inv.text(SERIE_ICMS)).left(3);
-            r.cidade = inv.isNull(CIDADE_ICMS) ? p.city : inv.text(CIDADE_ICMS);
-            if (complement) {
+            r.numberNfe = i.numberNfe;
+            r.serie = i.serie;
+            const ProducerInvoices p = nfps.value({i.order, i.producer, i.farm});
+            r.serieIcms = (i.hasSerieIcms ? i.serieIcms : p.serie).left(3);
+            r.cidade = i.hasCidadeIcms ? i.cidadeIcms : p.city;
+            if (i.complement) {
                 // The complement invoice is its own proof: its tax record gives the figures.
                 r.dataIcms = dayB.day.startOfDay();
                 r.especie = QStringLiteral("NFC");
-                r.documento = inv.isNull(NFE) ? QString() : QString::number(inv.integer(NFE));
-                r.uf = inv.text(UF);
-                r.base = nz(inv, BASE);
-                r.rate = nz(inv, ALIQUOTA);
-                r.paid = r.incident = r.credit = nz(inv, CREDITADO);
+                r.documento = i.numberNfe.isValid() ? QString::number(std::llround(i.numberNfe.toDouble())) : QString();
+                r.uf = i.uf;
+                r.base = i.base;
+                r.rate = i.aliquota;
+                r.paid = r.incident = r.credit = i.credited;
                 r.operation = 0;
             } else {
-                r.dataIcms = inv.isNull(DATA_ICMS) ? p.emission : toDateTime(inv.value(DATA_ICMS));
-                r.especie = inv.isNull(ESPECIE_ICMS) ? QStringLiteral("NFP") : inv.text(ESPECIE_ICMS);
-                r.documento = inv.isNull(DOCUMENTO_ICMS) ? p.numbers : inv.text(DOCUMENTO_ICMS);
+                r.dataIcms = i.hasDataIcms ? i.dataIcms : p.emission;
+                r.especie = i.hasEspecieIcms ? i.especieIcms : QStringLiteral("NFP");
+                r.documento = i.hasDocumentoIcms ? i.documentoIcms : p.numbers;
                 r.uf = p.uf;
-                auto bindSpecies = [&](Native& q) {
-                    q.bind(1, inv.value(FARM)).bind(2, inv.value(SEQ)).bind(3, nz(inv, ORDER));
-                    q.bind(4, p.uf).bind(5, k);
-                };
-                SpeciesIcms plain, schedule;
-                const bool needSchedule = buffalo || bulletinsInPeriod > 1;
-                if (needSchedule) {
-                    bindSpecies(speciesSchedule);
-                    bindNumber(speciesSchedule, 6, flag);
-                    bindNumber(speciesSchedule, 7, g);
-                    schedule = speciesIcms(speciesSchedule, true);
-                }
-                if (!buffalo) {
-                    bindSpecies(species);
-                    plain = speciesIcms(species, false);
-                }
+                // The species figures exist only for a row whose producer invoices were found
+                // (their state selects the schedule).
+                const Key3 k3{i.entry, i.order, 0};
+                const bool looked = !p.uf.isEmpty();
+                const SpeciesIcms plain = looked ? summarise(plainRows.value(k3)) : SpeciesIcms{};
+                const SpeciesIcms schedule = looked ? summarise(scheduleRows.value(k3)) : SpeciesIcms{};
                 const SpeciesIcms& rowQuery = buffalo ? schedule : plain;
                 r.base = bulletinsInPeriod <= 1 ? p.totalBase : schedule.scheduleBase;
                 r.rate = p.rate;
                 double credit;
-                if (nz(inv, REGIME) != 0)
+                if (i.special)
                     credit = rowQuery.icmsTotal;
                 else if (buffalo)
                     credit = schedule.icmsWithDiscount;
                 else if (bulletinsInPeriod > 1)
-                    credit = nz(inv, ICMS_ORIGEM);
+                    credit = i.icmsOrigem;
                 else
                     credit = plain.icmsWithDiscount;
                 r.paid = credit;
                 if (rowQuery.entryIcms < credit) credit = rowQuery.entryIcms;
                 r.credit = credit;
-                gross.bind(1, inv.value(SEQ));
-                r.operation = gross.step() ? nz(gross, 0) : 0.0;
-                gross.reset();
-                r.incident = nz(inv, ALIQ) * r.operation / 100.0;
+                r.operation = settled.value(i.entry);
+                r.incident = i.rate * r.operation / 100.0;
             }
             rows.push_back(r);
         }
     }
 
     atomically(driver_, QStringLiteral("erpdb_rel_demonst"), [&] {
-        Native del(driver_, "DELETE FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" WHERE ID_BOLETIM_ABATE = ?1");
-        del.bind(1, bulletinId).run();
-        Native ins(driver_,
-                   "INSERT INTO \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" (ID_REL_DEMONSTRATIVO_ICMS, ID_BOLETIM_ABATE,"
-                   " DATA_ICMS, ESPECIE_ICMS, SERIE_ICMS, DOCUMENTO_ICMS, CIDADE_ICMS, UF, BASE_CALCULO,"
-                   " ALIQUOTA_ICMS, ICMS_PAGO, NUMERO_NFE, SERIE, VALOR_OPERACAO, ICMS_INCIDENTE, CONTA_GRAFICA)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
+        Use delUse(statement(kDeleteStatement));
+        (*delUse).bind(1, bulletinId).run();
+        Use insUse(statement(kInsertStatement));
+        Native& ins = *insUse;
         for (const Row& r : rows) {
             ins.bind(1, nextValue(QStringLiteral("KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS"))).bind(2, bulletinId);
             ins.bind(3, storedOrNull(r.dataIcms)).bind(4, r.especie).bind(5, r.serieIcms);

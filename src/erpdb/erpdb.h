@@ -25,6 +25,8 @@ class Statement;
 
 namespace erpdb {
 
+class Native;
+
 // PRAGMA application_id of an ERP database ("KVRO") and its schema version
 // (PRAGMA user_version): what tells an ERP database from another SQLite file.
 inline constexpr int kApplicationId = 0x4B56524F;
@@ -152,6 +154,10 @@ public:
         if (writeHook_) writeHook_();
     }
 
+    // A statement of the routines (native SQL text that lives for the program's life),
+    // prepared once per connection.
+    Native& statement(const char* sql);
+
 private:
     db::SqliteDriver& driver_;
     QString user_;
@@ -159,6 +165,7 @@ private:
     QHash<QString, QString> nls_;
     QList<Inconsistency> pending_;
     QHash<QString, std::shared_ptr<db::Statement>> sequenceStatements_;
+    QHash<const char*, std::shared_ptr<Native>> statements_;
     std::function<void()> writeHook_;
 };
 

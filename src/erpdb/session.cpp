@@ -241,6 +241,12 @@ QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& y
     return q.scalar();
 }
 
+Native& Session::statement(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) it = statements_.insert(sql, std::make_shared<Native>(driver_, sql));
+    return *it.value();
+}
+
 // ---- sequences ------------------------------------------------------------------------------
 
 qint64 Session::nextValue(const QString& sequence) {

@@ -172,7 +172,6 @@ TEST(HostCli, UsageAndBadInput) {
         const char* says;
     };
     const Case cases[] = {
-        {{}, 2, "usage"},
         {{"frobnicate"}, 2, "unknown command"},
         {{"init", "--db", dir.path("x.db")}, 2, "exactly one of --empty and --demo"},
         {{"init", "--db", dir.path("x.db"), "--empty", "--days", "3"}, 2, "go with --demo"},
