@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QStyle>
+#include <QPainter>
+#include <QPolygonF>
 #include <QTimer>
 
 #include "platform/core/error.h"
@@ -19,6 +20,18 @@ namespace {
 const EditMask& dateMask() {
     static const EditMask m(QStringLiteral("!99/99/9999;1;_"));
     return m;
+}
+
+// The drop-down arrow of the calendar button (a small dark triangle, as combo boxes draw).
+QIcon dropDownIcon() {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
+    return QIcon(pm);
 }
 
 QLocale localeOf(int language) {
@@ -36,7 +49,7 @@ QLocale localeOf(int language) {
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(dateMask().qtInputMask());
-    dropDown_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    dropDown_ = addAction(dropDownIcon(), QLineEdit::TrailingPosition);
     on(dropDown_, &QAction::triggered, this, [this] { showCalendar(); });
     on(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
     on(LangDispatcher::main(), &LangDispatcher::languageChanged, this, [this] { retranslate(); });
