@@ -657,14 +657,16 @@ void Generator::bulletins(const QDate& day, const QList<OrderFacts>& facts) {
 }
 
 void Generator::accountingPeriods() {
-    // Monthly periods of the companies that account online; a month that ended more than
-    // a week before the last day is closed.
+    // Monthly periods of the companies that account online, from two months before the
+    // last day's month at least; a month that ended more than a week before the last day
+    // is closed (so there is always a closed one).
     Native& per = stmt("periodo",
                        "INSERT INTO \"KAVRO_FIS.PERIODO_CONTABIL\" (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, FECHADO)"
                        " VALUES (?1, ?2, ?3, ?4)");
     for (const CompanyInfo& c : kCompanies) {
         if (!c.online) continue;
-        QDate m(sum_.from.year(), sum_.from.month(), 1);
+        QDate m = std::min(QDate(sum_.from.year(), sum_.from.month(), 1),
+                           QDate(sum_.until.year(), sum_.until.month(), 1).addMonths(-2));
         while (m <= sum_.until) {
             const QDate end = m.addMonths(1).addDays(-1);
             per.bind(1, c.code).bind(2, m).bind(3, end).bind(4, end < sum_.until.addDays(-7) ? 1 : 0);

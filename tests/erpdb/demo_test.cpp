@@ -117,6 +117,14 @@ TEST(ErpDemo, HoldsWhatTheScreensNeed) {
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE SALDO_PROXIMO_BOLETIM < 0"), 0);
 }
 
+TEST(ErpDemo, EvenAShortDemoHasAClosedPeriod) {
+    Demo d(1, 2, 3);
+    EXPECT_GT(d.count("SELECT COUNT(*) FROM \"KAVRO_FIS.PERIODO_CONTABIL\" WHERE FECHADO = 1"), 0);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM \"KAVRO_FIS.PERIODO_CONTABIL\" WHERE FECHADO = 1"
+                      " AND DATA_FINAL >= '2025-03-03 00:00:00'"),
+              0);
+}
+
 TEST(ErpDemo, UsersOfTheDemo) {
     Demo d;
     erpdb::Session& s = *d.session;

@@ -94,8 +94,11 @@ TEST_F(NumEditTest, KeepsTheFocusWhileOutOfRange) {
     edit->setMaxValue(10);
     edit->setValue(0);
     int outOfRange = 0, exits = 0;
+    // The counters live on this stack: the handlers must not outlive it (closing the
+    // window at teardown takes the focus away once more).
+    QObject scope;
     edit->OnOutOfRange = [&](TNumEdit*) { ++outOfRange; };
-    QObject::connect(edit, &TNumEdit::exited, [&] { ++exits; });
+    QObject::connect(edit, &TNumEdit::exited, &scope, [&] { ++exits; });
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(outOfRange, 1);
@@ -117,6 +120,7 @@ TEST_F(NumEditTest, KeepsTheFocusWhileOutOfRange) {
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(outOfRange, 2);
+    edit->OnOutOfRange = nullptr;
 }
 
 TEST_F(NumEditTest, PaintsGroupedValueWhenUnfocused) {

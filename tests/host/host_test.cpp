@@ -219,6 +219,7 @@ TEST(HostCli, KilledInitLeavesNoHalfDatabase) {
     const QString erp = dir.path("erp.db");
     const QStringList args = {"init", "--db", erp, "--demo", "--days", "120", "--invoices-per-day", "40",
                               "--until", "2025-03-10"};
+    int interrupted = 0;
     for (int delayMs : {50, 200, 500}) {
         QFile::remove(erp);
         QProcess p;
@@ -227,7 +228,10 @@ TEST(HostCli, KilledInitLeavesNoHalfDatabase) {
         QThread::msleep(delayMs);
         p.kill();
         p.waitForFinished();
-        if (!QFileInfo::exists(erp)) continue;
+        if (!QFileInfo::exists(erp)) {
+            ++interrupted;
+            continue;
+        }
         // It finished before the kill: the database is whole.
         auto driver = db::SqliteDriver::open(erp);
         ASSERT_TRUE(erpdb::isErpDatabase(*driver));
@@ -236,6 +240,9 @@ TEST(HostCli, KilledInitLeavesNoHalfDatabase) {
         ASSERT_TRUE(st->fetch());
         EXPECT_EQ(st->value(0).toInt(), 120 * 40) << delayMs;
     }
+    // The first kill at least came in the middle: its half-built temporary was left.
+    ASSERT_GT(interrupted, 0);
+    EXPECT_FALSE(QDir(QFileInfo(erp).absolutePath()).entryList({"erp.db.init-*"}, QDir::Files).isEmpty());
     const Outcome r = kavroErp({"init", "--db", erp, "--empty", "--force"});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(QDir(QFileInfo(erp).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"erp.db"});

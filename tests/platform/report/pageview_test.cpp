@@ -26,9 +26,9 @@ std::shared_ptr<const Document> threePages() {
 }
 
 TEST(PageView, NavigatesWithinThePagesAndSignalsEachChange) {
-    PageView view;
     std::vector<int> changes;
     QStringList statuses;
+    PageView view;  // after what its signals write to, so it goes first
     QObject::connect(&view, &PageView::pageChanged, [&](int p) { changes.push_back(p); });
     QObject::connect(&view, &PageView::statusChanged, [&](const QString& s) { statuses << s; });
     view.setDocument(threePages());
