@@ -4,25 +4,13 @@
 #include <memory>
 
 #include "bulletin/boletimabatedetalhe.h"
+#include "bulletin/observacao.h"
+#include "bulletin/relboletimabate.h"
 #include "frame/services.h"
+#include "icms_statement/reldemonsticms.h"
 #include "platform/core/error.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
-
-// The companion screens are built in their own modules; a build without one keeps its
-// button off.
-#if __has_include("bulletin/relboletimabate.h")
-#include "bulletin/relboletimabate.h"
-#define KAVRO_HAS_REL_BOLETIM 1
-#endif
-#if __has_include("bulletin/observacao.h")
-#include "bulletin/observacao.h"
-#define KAVRO_HAS_OBSERVACAO 1
-#endif
-#if __has_include("icms_statement/reldemonsticms.h")
-#include "icms_statement/reldemonsticms.h"
-#define KAVRO_HAS_REL_DEMONSTRATIVO 1
-#endif
 
 TF_BoletimAbate* F_BoletimAbate = nullptr;
 
@@ -353,23 +341,17 @@ void TF_BoletimAbate::B_ImprimeDemonstrativoClick() {
 }
 
 void TF_BoletimAbate::SpeedButton1Click() {
-#ifdef KAVRO_HAS_REL_BOLETIM
     openRelBoletimAbate();
-#endif
 }
 
 void TF_BoletimAbate::SpeedButton2Click() {
-#ifdef KAVRO_HAS_REL_DEMONSTRATIVO
     openRelDemonstICMS();
-#endif
 }
 
 void TF_BoletimAbate::SpeedButton3Click() {
-#ifdef KAVRO_HAS_OBSERVACAO
     if (!MainTable->isActive() || MainTable->isEmpty()) return;
     MainTable->edit();
     openObservacaoBoletim();
-#endif
 }
 
 void TF_BoletimAbate::refreshButtons() {
@@ -384,13 +366,4 @@ void TF_BoletimAbate::holdUnavailableActions() {
         B_ImprimeBoletim->setEnabled(false);
     }
     if (!kStatementPrintAvailable) B_ImprimeDemonstrativo->setEnabled(false);
-#ifndef KAVRO_HAS_REL_BOLETIM
-    SpeedButton1->setEnabled(false);
-#endif
-#ifndef KAVRO_HAS_REL_DEMONSTRATIVO
-    SpeedButton2->setEnabled(false);
-#endif
-#ifndef KAVRO_HAS_OBSERVACAO
-    SpeedButton3->setEnabled(false);
-#endif
 }

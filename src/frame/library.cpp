@@ -16,10 +16,7 @@
 #include "platform/ui/lang.h"
 #include "platform/ui/msgbox.h"
 
-#if __has_include("framework/pesquisaglobal.h")
 #include "framework/pesquisaglobal.h"
-#define KAVRO_HAS_SEARCH_DIALOGS 1
-#endif
 
 namespace frame {
 
@@ -39,11 +36,9 @@ bool isLoaded() { return loaded; }
 void load() {
     if (loaded) return;
     ui::Application* app = ui::Application::instance();
-#ifdef KAVRO_HAS_SEARCH_DIALOGS
     app->createForm(F_PesquisaGlobal);
     app->createForm(F_PesquisaGlobal2);
     app->createForm(F_PesquisaGlobal5);
-#endif
     app->createForm(F_Erro);
     DataModule_Library = new TDataModule_Library(app);
     // The library's own date format; the host's settings are not touched.
@@ -141,11 +136,9 @@ void showBulletinScreen(bool modal) {
 
 void libExit() {
     if (!loaded) return;
-#ifdef KAVRO_HAS_SEARCH_DIALOGS
     destroyGlobal(F_PesquisaGlobal);
     destroyGlobal(F_PesquisaGlobal2);
     destroyGlobal(F_PesquisaGlobal5);
-#endif
     ui::setExceptionHandler(nullptr);
     destroyGlobal(F_Erro);
     destroyGlobal(DataModule_Library);

@@ -201,7 +201,10 @@ void TF_DetailGrid5::ExecutaOnExit() {
     std::optional<QSignalBlocker> detached;
     if (edit) detached.emplace(edit);  // its exit handler must not run on the way out
     try {
-        setActiveControl(nullptr);  // the edit writes its text into its field
+        // The edit writes its text into its field; explicitly, because a window that is
+        // not active takes the focus away without telling the control.
+        if (edit) edit->updateRecord();
+        setActiveControl(nullptr);
         detached.reset();
         if (edit) ui::propagating([&] { emit edit->exited(); });
     } catch (...) {

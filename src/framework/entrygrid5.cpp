@@ -9,10 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
 
-#if __has_include("framework/filtroglobal2.h")
 #include "framework/filtroglobal2.h"
-#define KAVRO_HAS_FILTER_DIALOG 1
-#endif
 
 Permissions readPermissions() {
     auto q = std::make_unique<db::Query>();
@@ -210,7 +207,6 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::DBGrid* view) {
 void TF_EntryGrid5::B_LocalizaClick() { setActiveControl(nullptr); }
 
 void TF_EntryGrid5::B_FiltroClick() {
-#ifdef KAVRO_HAS_FILTER_DIALOG
     F_FiltroGlobal2 = new TF_FiltroGlobal2(this);
     QPointer<TF_FiltroGlobal2> dialog = F_FiltroGlobal2;
     try {
@@ -222,7 +218,6 @@ void TF_EntryGrid5::B_FiltroClick() {
         throw;
     }
     if (dialog) dialog->release();
-#endif
 }
 
 void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to) {

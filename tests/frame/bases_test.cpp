@@ -11,6 +11,9 @@
 #include "platform/core/error.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/testing.h"
+#include "erpdb/erpdb.h"
+#include "platform/db/connection.h"
+#include "support/activate.h"
 #include "support/erpfixture.h"
 
 namespace {
@@ -194,6 +197,7 @@ TEST_F(BasesTest, NoUpdateFreezesTheScreenUntilANewRecord) {
     Detail d;
     d.bind(b.MainTable);
     ui::testing::onNextModal([&](ui::Form& f) {
+        testsupport::activate(&f);  // the screen freezes on its activation
         EXPECT_FALSE(d.B_Grava->isEnabled());
         EXPECT_FALSE(d.B_Novo->isEnabled());
         EXPECT_FALSE(d.Grava1->isEnabled());
@@ -221,6 +225,7 @@ TEST_F(BasesTest, ConsultModeDisablesSavingWhileShown) {
     Detail d;
     d.bind(b.MainTable);
     ui::testing::onNextModal([&](ui::Form& f) {
+        testsupport::activate(&f);  // the screen freezes on its activation
         EXPECT_FALSE(d.B_Grava->isEnabled());
         EXPECT_FALSE(d.B_Novo->isEnabled());
         EXPECT_FALSE(d.Novo1->isEnabled());

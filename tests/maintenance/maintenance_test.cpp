@@ -19,6 +19,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/lang.h"
 #include "platform/ui/testing.h"
+#include "support/activate.h"
 #include "support/erpfixture.h"
 
 namespace {
@@ -53,13 +54,6 @@ void setCell(ui::DBGrid* grid, const QString& field, const QString& text) {
 QString cellText(ui::DBGrid* grid, int row, const QString& field) {
     auto* model = grid->datasetModel();
     return model->data(model->index(row, columnOf(grid, field)), Qt::DisplayRole).toString();
-}
-
-void activate(QWidget* w) {
-    w->show();
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
 // A document as the statement writes it: a list of producer-invoice numbers.
@@ -167,7 +161,7 @@ protected:
     template <typename T>
     T* showScreen(T*& ref) {
         ref = new T;
-        activate(ref);
+        testsupport::activate(ref);
         return ref;
     }
     template <typename T>
@@ -303,7 +297,7 @@ TEST_F(Maintenance, ObservationIsSavedByGravarAndByEsc) {
             shown = qobject_cast<TF_ObservacaoBoletim*>(&form);
             ASSERT_TRUE(shown);
             EXPECT_EQ(shown->B_Sair->text(), QStringLiteral("&Gravar"));
-            activate(shown);
+            testsupport::activate(shown);
             shown->DBMemo1->setFocus();
             shown->DBMemo1->selectAll();  // typing replaces the previous round's text
             QTest::keyClicks(shown->DBMemo1, typed);
@@ -333,7 +327,7 @@ TEST_F(Maintenance, ObservationRefusedOrClosedByTheBoxKeepsTheText) {
     ui::testing::onNextModal([&](ui::Form& form) {
         auto* dialog = qobject_cast<TF_ObservacaoBoletim*>(&form);
         ASSERT_TRUE(dialog);
-        activate(dialog);
+        testsupport::activate(dialog);
         dialog->DBMemo1->setFocus();
         QTest::keyClicks(dialog->DBMemo1, QStringLiteral("recusar"));
         dialog->B_Sair->click();
@@ -477,7 +471,7 @@ TEST_F(Maintenance, DocumentDialogOpensOnTheNumberColumnAndItsTextIsStoredWhole)
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Número"));
         EXPECT_EQ(dialog->DBMemo1->toPlainText(), document);  // the whole document
-        activate(dialog);
+        testsupport::activate(dialog);
         dialog->DBMemo1->setFocus();
         dialog->DBMemo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(dialog->DBMemo1, added);
@@ -511,7 +505,7 @@ TEST_F(Maintenance, DocumentDialogCancelDropsTheLinesChanges) {
     ui::testing::onNextModal([&](ui::Form& form) {
         auto* dialog = qobject_cast<TF_DocumentoICMS*>(&form);
         ASSERT_TRUE(dialog);
-        activate(dialog);
+        testsupport::activate(dialog);
         dialog->DBMemo1->setFocus();
         dialog->DBMemo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(dialog->DBMemo1, QStringLiteral(", 1002"));

@@ -3,6 +3,8 @@
 // error that reaches the application handler and every "would wait" report is collected.
 #include <gtest/gtest.h>
 
+#include "support/activate.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -45,11 +47,5 @@ protected:
         ui::testing::runReleases();
     }
 
-    // Shows a window and makes it the active one, so that focus and key events reach it.
-    static void activate(QWidget* w) {
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
+    static void activate(QWidget* w) { testsupport::activate(w); }
 };
