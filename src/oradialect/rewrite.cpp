@@ -667,7 +667,7 @@ private:
         if (QLatin1String(b->name) == QLatin1String("COUNT") && n == 0 && !e->starArg)
             raise("ORA-00909", QStringLiteral("invalid number of arguments (COUNT)"), e->pos);
         if (b->kind == Builtin::Kind::Window && !e->over)
-            raise("ORA-30484", QStringLiteral("missing window specification for this function (%1)").arg(e->text), e->pos);
+            raise("ORA-30484", QStringLiteral("missing window clause (OVER) for this function (%1)").arg(e->text), e->pos);
         if (e->over && b->kind != Builtin::Kind::Window && b->kind != Builtin::Kind::Aggregate)
             raise("ORA-00923", QStringLiteral("FROM keyword not found where expected (OVER after %1)").arg(e->text), e->pos);
         if (e->distinct && b->kind != Builtin::Kind::Aggregate)
