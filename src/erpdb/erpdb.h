@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -179,5 +180,21 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver);
 // Creates each missing sequence, starting above the keys stored in its table. A sequence
 // that exists keeps counting where it is (the dialect keeps them in the database).
 void createSequences(db::SqliteDriver& driver);
+
+// What a file is, judged from its first bytes without opening it with SQLite (which may
+// write to a file it opens, e.g. to switch its journal mode). Database: an SQLite
+// database that may be an ERP one, safe to open and ask isErpDatabase(); the reason is
+// the one-line explanation of any other kind.
+enum class FileKind { Missing, NotAFile, Unreadable, NotADatabase, OtherDatabase, Database };
+FileKind inspectFile(const QString& path, QString* reason = nullptr);
+
+// A connection opened from connection parameters ("NAME=VALUE" lines), as the library
+// opens one by itself when no host connection was handed over: "SERVER NAME" is the
+// database file, "USER NAME" the user it logs in (passwords and role are not checked).
+// Throws core::Error: ORA-12154 for anything but an ERP database file, ORA-01017 for an
+// unknown user.
+std::unique_ptr<db::Connection> connect(const QStringList& params);
+// Makes connect() the engine of the driver name "ORACLE" (db::Database::registerDriver).
+void registerOracleDriver();
 
 }  // namespace erpdb

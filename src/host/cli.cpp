@@ -13,6 +13,7 @@
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
+#include "platform/db/sqlite_driver.h"
 
 namespace host {
 
@@ -102,9 +103,22 @@ int runInit(Args& args, QTextStream& out) {
     return 0;
 }
 
+// An SQLite database that is not an ERP one.
+bool isPlainDatabase(const QString& path) {
+    switch (erpdb::inspectFile(path)) {
+    case erpdb::FileKind::OtherDatabase:
+        return true;
+    case erpdb::FileKind::Database:
+        return !erpdb::isErpDatabase(*db::SqliteDriver::open(path));
+    default:
+        return false;  // HostSession::open says what it is
+    }
+}
+
 int runSql(Args& args, QTextStream& out, QTextStream& err) {
     QString path;
     QString user = erpdb::kAdminUser;
+    bool userGiven = false;
     QHash<QString, QVariant> params;  // upper-case names
     QStringList statements;
     bool onlyStatements = false;
@@ -127,6 +141,7 @@ int runSql(Args& args, QTextStream& out, QTextStream& err) {
             path = args.value(o);
         } else if (o == QLatin1String("--user")) {
             user = args.value(o);
+            userGiven = true;
         } else if (o == QLatin1String("--param")) {
             namedValue(o, true);
         } else if (o == QLatin1String("--text")) {
@@ -138,9 +153,18 @@ int runSql(Args& args, QTextStream& out, QTextStream& err) {
     if (path.isEmpty()) throw UsageError{QStringLiteral("sql needs --db FILE")};
     if (statements.isEmpty()) throw UsageError{QStringLiteral("sql needs at least one statement")};
 
-    auto session = HostSession::open(path);
-    session->login(user);
-    db::Driver& driver = session->connection().driver();
+    // An ERP database gets its routines and the user's session; any other SQLite database
+    // just the dialect.
+    std::unique_ptr<HostSession> erp;
+    std::unique_ptr<db::Connection> plain;
+    if (isPlainDatabase(path)) {
+        if (userGiven) throw core::Error(QStringLiteral("'%1' is not a Kavro ERP database: --user needs one").arg(path));
+        plain = std::make_unique<db::Connection>(db::SqliteDriver::open(path));
+    } else {
+        erp = HostSession::open(path);
+        erp->login(user);
+    }
+    db::Driver& driver = (erp ? erp->connection() : *plain).driver();
     for (const QString& text : statements) {
         try {
             auto st = driver.prepare(text);

@@ -1,6 +1,5 @@
 #include "host/hostsession.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QVariantMap>
 
@@ -14,18 +13,20 @@ namespace host {
 HostSession::~HostSession() = default;
 
 std::unique_ptr<HostSession> HostSession::open(const QString& path) {
+    // Look before opening: SQLite would take an empty or foreign file as a new database,
+    // or switch another database's journal mode.
+    QString why;
+    switch (erpdb::inspectFile(path, &why)) {
+    case erpdb::FileKind::Database:
+        break;
+    case erpdb::FileKind::Missing:
+        throw core::Error(QStringLiteral("database file '%1' %2").arg(path, why));
+    case erpdb::FileKind::Unreadable:
+        throw core::Error(QStringLiteral("cannot read '%1': %2").arg(path, why));
+    default:
+        throw core::Error(QStringLiteral("'%1' %2").arg(path, why));
+    }
     const QFileInfo fi(path);
-    if (!fi.exists()) throw core::Error(QStringLiteral("database file '%1' does not exist").arg(path));
-    if (!fi.isFile()) throw core::Error(QStringLiteral("'%1' is not a file").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw core::Error(QStringLiteral("cannot read '%1': %2").arg(path, f.errorString()));
-    // Look before opening: SQLite would take an empty or foreign file as a new database.
-    const QByteArray header = f.read(16);
-    f.close();
-    if (header != QByteArray("SQLite format 3\0", 16))
-        throw core::Error(QStringLiteral("'%1' is not a database file").arg(path));
-
     std::unique_ptr<HostSession> s(new HostSession);
     s->path_ = fi.absoluteFilePath();
     std::unique_ptr<db::SqliteDriver> driver;

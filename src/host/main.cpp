@@ -11,14 +11,22 @@
 #include "host/shell.h"
 
 int main(int argc, char** argv) {
-    const bool gui = argc < 2 || QByteArray(argv[1]).startsWith("--");
+    const bool gui = argc < 2 || (QByteArray(argv[1]).startsWith("--") && QByteArray(argv[1]) != "--help");
     if (gui) {
-        // A screenshot needs no display: without one, paint offscreen.
+        // A screenshot needs no display: without one, paint offscreen. The shell itself
+        // does, and says so instead of letting Qt abort.
         bool screenshot = false;
         for (int i = 1; i < argc; ++i) screenshot |= QByteArray(argv[i]) == "--screenshot";
-        if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            if (!screenshot) {
+                std::fputs("kavro-erp: no display (DISPLAY is not set); run it on a desktop, under xvfb-run, "
+                           "or with --screenshot FILE\n",
+                           stderr);
+                return 1;
+            }
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         QApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
         QTextStream err(stderr);

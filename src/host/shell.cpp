@@ -168,6 +168,9 @@ int runShell(const ShellOptions& o, QTextStream& err) {
         }
         session->writeSessionRows(o.language);
 
+        // The library's connection could also open the database by itself, as a
+        // stand-alone deployment does; kavro-erp always hands its own over first.
+        erpdb::registerOracleDriver();
         PluginLibrary plugin;
         QString error;
         if (!plugin.load(o.plugin.isEmpty() ? PluginLibrary::defaultPath() : o.plugin, &error)) return fail(error);

@@ -5,8 +5,11 @@
 #include "erpdb/erpdb.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/db/driver.h"
 #include "support/erpfixture.h"
+#include "support/tempdir.h"
 
 using testsupport::ErpFixture;
 
@@ -170,4 +173,55 @@ TEST(ErpOraclePath, SequencesForTheGrids) {
         const double second = erp.connection().scalar(QStringLiteral("SELECT %1.NEXTVAL SEQUENCIAL FROM DUAL").arg(name)).toDouble();
         EXPECT_GT(second, first) << name;
     }
+}
+
+// The library's own connection, when it opens one from its parameter list before the host
+// hands over its own: "ORACLE" opens the ERP database named as server, logs the account
+// in, and the after-connect blocks set up the session.
+TEST(ErpOraclePath, StandAloneConnectionFromParameters) {
+    ErpFixture erp;
+    erp.addCompany({.code = 1});
+    erp.addCompany({.code = 4});
+    erp.addUser({.login = "operador", .noDelete = 1, .companies = {4}});
+    testsupport::TempDir dir;
+    db::SqliteDriver::open(dir.path("other.db"), true)->executeScript("CREATE TABLE T (A NUMBER)");
+    erpdb::registerOracleDriver();
+    struct Case {
+        QString server, user;
+        const char* error;  // null: connects
+    };
+    const Case cases[] = {
+        {erp.path(), "operador", nullptr},
+        {erp.path(), "ninguem", "ORA-01017"},
+        {erp.path(), "", "ORA-01017"},
+        {dir.path("missing.db"), "operador", "ORA-12154"},
+        {dir.path("other.db"), "operador", "ORA-12154"},
+        {"", "operador", "ORA-12154"},
+    };
+    for (const Case& c : cases) {
+        db::Database d(QStringLiteral("Data_Base_Proprio"));
+        d.driverName = QStringLiteral("oracle");
+        d.setParams({"SERVER NAME=" + c.server, "USER NAME=" + c.user, "PASSWORD=x", "DEFAULT COMPANY=4"});
+        d.afterConnect = [](db::Database& self) {
+            db::Connection& conn = self.connection();
+            conn.execute("SET ROLE KAVRO_USER IDENTIFIED BY segredo");
+            conn.execute("BEGIN KAVRO.SET_NLS_PARAMETERS; END;");
+            conn.execute("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:empresa); END;",
+                         {{"empresa", self.paramValue("DEFAULT COMPANY").toDouble()}});
+        };
+        try {
+            d.open();
+            EXPECT_EQ(c.error, nullptr) << qPrintable(c.server + " " + c.user);
+            EXPECT_EQ(d.connection().scalar("select KAVRO.PKG_KAVRO.Get_Empresa EMPRESA from dual").toInt(), 4);
+            EXPECT_EQ(d.connection().scalar("SELECT NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL").toInt(), 1);
+        } catch (const core::Error& e) {
+            ASSERT_NE(c.error, nullptr) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.error))) << qPrintable(e.message());
+            EXPECT_FALSE(d.connected());
+        }
+    }
+    // Nothing was written to the file that is no ERP database.
+    auto other = db::SqliteDriver::open(dir.path("other.db"));
+    EXPECT_FALSE(erpdb::isErpDatabase(*other));
+    db::Database::unregisterDriver(QStringLiteral("ORACLE"));
 }

@@ -133,7 +133,8 @@ TEST(HostSession, RefusesWhatIsNotAnErpDatabase) {
     QFile empty(dir.path("empty.db"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    db::SqliteDriver::open(dir.path("other.db"), true)->executeScript("CREATE TABLE T (A NUMBER)");
+    db::SqliteDriver::open(dir.path("other.db"), true)->executeScript("PRAGMA journal_mode=DELETE; CREATE TABLE T (A NUMBER)");
+    const QByteArray otherBefore = fileHash(dir.path("other.db"));
     struct Case {
         QString file;
         const char* says;
@@ -155,7 +156,8 @@ TEST(HostSession, RefusesWhatIsNotAnErpDatabase) {
     }
     // Nothing was written to the files it refused.
     EXPECT_EQ(QFileInfo(dir.path("empty.db")).size(), 0);
-    EXPECT_FALSE(QFileInfo::exists(dir.path("notes.txt-wal")));
+    EXPECT_EQ(fileHash(dir.path("other.db")), otherBefore);
+    EXPECT_EQ(QDir(dir.path("")).entryList({"*-wal", "*-shm"}, QDir::Files), QStringList{});
 }
 
 TEST(HostCli, UsageAndBadInput) {
@@ -166,6 +168,8 @@ TEST(HostCli, UsageAndBadInput) {
     text.close();
     const QString erp = dir.path("erp.db");
     ASSERT_EQ(kavroErp({"init", "--db", erp, "--empty"}).code, 0);
+    const QString plain = dir.path("plain.db");
+    db::SqliteDriver::open(plain, true)->executeScript("CREATE TABLE T (A NUMBER)");
     struct Case {
         QStringList args;
         int code;
@@ -182,6 +186,7 @@ TEST(HostCli, UsageAndBadInput) {
         {{"sql", "--db", dir.path("missing.db"), "select 1 from dual"}, 1, "does not exist"},
         {{"sql", "--db", dir.path("notes.txt"), "select 1 from dual"}, 1, "is not a database file"},
         {{"sql", "--db", erp, "--user", "ninguem", "select 1 from dual"}, 1, "ninguem"},
+        {{"sql", "--db", plain, "--user", "admin", "select 1 from dual"}, 1, "--user needs one"},
     };
     for (const Case& c : cases) {
         const Outcome r = kavroErp(c.args);
@@ -283,6 +288,12 @@ TEST(HostCli, SqlPrintsRowsAndStopsAtTheFirstError) {
     EXPECT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.startsWith(QLatin1String("N\n"))) << qPrintable(r.out);
     EXPECT_GT(r.out.mid(2).trimmed().toInt(), 0) << qPrintable(r.out);
+
+    // Any other SQLite database: the dialect without the ERP's routines.
+    const QString plain = dir.path("plain.db");
+    db::SqliteDriver::open(plain, true)->executeScript("CREATE TABLE T (A NUMBER); INSERT INTO T VALUES (2.5)");
+    r = kavroErp({"sql", "--db", plain, "select nvl(a, 0) a, decode(a, 2.5, 'x') b from t"});
+    EXPECT_EQ(r.out, QStringLiteral("A\tB\n2.5\tx\n")) << qPrintable(r.err);
 
     r = kavroErp({"sql", "--db", erp, "--user", "consulta",
                   "select nvl(kavro.pkg_kavro.get_NO_INSERT,0) no_insert, kavro.pkg_kavro.get_empresa empresa from dual"});
