@@ -16,8 +16,7 @@ TF_BoletimAbate* F_BoletimAbate = nullptr;
 
 namespace {
 
-// Neither print is built into the library yet: their buttons stay off.
-constexpr bool kBulletinPrintAvailable = false;
+// The statement print is not built into the library yet: its button stays off.
 constexpr bool kStatementPrintAvailable = false;
 
 std::unique_ptr<db::Query> libraryQuery() {
@@ -159,6 +158,7 @@ TF_BoletimAbate::~TF_BoletimAbate() { FormDestroy(); }
 
 void TF_BoletimAbate::FormCreate() {
     F_BoletimAbateDetalhe = new TF_BoletimAbateDetalhe(this);
+    createBulletinPrint();
 }
 
 QString TF_BoletimAbate::tipoAbateCodigo() const {
@@ -333,7 +333,12 @@ void TF_BoletimAbate::DBGrid1DblClick() {
 }
 
 void TF_BoletimAbate::B_ImprimeBoletimClick() {
-    // The bulletin print is not part of this build (its buttons stay disabled).
+    // Without a bulletin there is nothing to print.
+    if (!MainTable->isActive() || MainTable->isEmpty()) return;
+    if (CheckBox1->isChecked())
+        printGraphicalBulletin();
+    else
+        printPreprintedBulletin();
 }
 
 void TF_BoletimAbate::B_ImprimeDemonstrativoClick() {
@@ -360,10 +365,5 @@ void TF_BoletimAbate::refreshButtons() {
 }
 
 void TF_BoletimAbate::holdUnavailableActions() {
-    if (!kBulletinPrintAvailable) {
-        B_Print->setEnabled(false);
-        Imprime1->setEnabled(false);
-        B_ImprimeBoletim->setEnabled(false);
-    }
     if (!kStatementPrintAvailable) B_ImprimeDemonstrativo->setEnabled(false);
 }

@@ -260,9 +260,9 @@ TEST_F(BrowseTest, CompanyBoxAndRights) {
     EXPECT_TRUE(s.B_Altera->isEnabled());
     EXPECT_FALSE(s.B_Exclui->isEnabled());
     EXPECT_FALSE(s.Exclui1->isEnabled());
-    // The prints are not built in: their buttons stay off even with a bulletin selected.
-    EXPECT_FALSE(s.B_Print->isEnabled());
-    EXPECT_FALSE(s.B_ImprimeBoletim->isEnabled());
+    // The bulletin print is there with a bulletin selected.
+    EXPECT_TRUE(s.B_Print->isEnabled());
+    EXPECT_TRUE(s.B_ImprimeBoletim->isEnabled());
 
     s.DBLookupComboBox1->setKeyValue(3);
     load(day);
