@@ -232,9 +232,12 @@ void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to) {
 }
 
 void TF_EntryGrid5::B_PrintClick() {
+    // The kind decides the alignments: the table views right-justify text and dates too.
+    using Kind = TF_Listagem5::GridKind;
     ui::DBGrid* grid = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grid) return;
-    printGridListing(grid, siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + u' ' + windowTitle());
+    const Kind kind = Grid ? Kind::Grid : cxGridTV ? Kind::TableView : Kind::BandedTableView;
+    printGridListing(grid, siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + u' ' + windowTitle(), kind);
 }
 
 void TF_EntryGrid5::B_SairClick() { close(); }

@@ -307,16 +307,19 @@ void TF_Listagem5::CriaRelatorio(ui::DBGrid* Grid, GridKind kind) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<TF_Listagem5> buildListing(ui::DBGrid* grid, const QString& title) {
+std::unique_ptr<TF_Listagem5> buildListing(ui::DBGrid* grid, const QString& title, TF_Listagem5::GridKind kind) {
     auto listing = std::make_unique<TF_Listagem5>(ui::Application::instance());
-    listing->CriaRelatorio(grid);
+    listing->CriaRelatorio(grid, kind);
     listing->setTitle(title);
     return listing;
 }
 }  // namespace
 
-void printGridListing(ui::DBGrid* grid, const QString& title) { buildListing(grid, title)->preview(); }
+void printGridListing(ui::DBGrid* grid, const QString& title, TF_Listagem5::GridKind kind) {
+    buildListing(grid, title, kind)->preview();
+}
 
-void printGridListingToPdf(ui::DBGrid* grid, const QString& title, const QString& pdfPath) {
-    buildListing(grid, title)->exportPdf(pdfPath);
+void printGridListingToPdf(ui::DBGrid* grid, const QString& title, const QString& pdfPath,
+                           TF_Listagem5::GridKind kind) {
+    buildListing(grid, title, kind)->exportPdf(pdfPath);
 }

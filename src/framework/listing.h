@@ -95,9 +95,12 @@ private:
 // The listing pipeline's name in the layout.
 inline constexpr const char* kListingPipeline = "Grid";
 
-// The browse screens' print action: builds the listing of `grid` owned by the application,
-// titles it `title` ("Listagem " and the screen's caption, translated by the caller), shows
-// its preview modally and destroys it afterwards, also when building or showing fails.
-void printGridListing(ui::DBGrid* grid, const QString& title);
+// The browse screens' print action: builds the listing of `grid` (of the given kind) owned by
+// the application, titles it `title` ("Listagem " and the screen's caption, translated by the
+// caller), shows its preview modally and destroys it afterwards, also when building or
+// showing fails.
+void printGridListing(ui::DBGrid* grid, const QString& title,
+                      TF_Listagem5::GridKind kind = TF_Listagem5::GridKind::Grid);
 // The same listing written to a PDF file, without a window (tests, batch runs).
-void printGridListingToPdf(ui::DBGrid* grid, const QString& title, const QString& pdfPath);
+void printGridListingToPdf(ui::DBGrid* grid, const QString& title, const QString& pdfPath,
+                           TF_Listagem5::GridKind kind = TF_Listagem5::GridKind::Grid);

@@ -128,22 +128,30 @@ bool TNumEdit::filterKey(QChar& key) {
         }
         return true;
     }
-    // Protect the decimals: a digit typed among full decimals takes the place of the last.
+    // Protect the decimals: a key typed among full decimals takes the place of the last one
+    // (Backspace too, as the box has always done); at the end only Backspace goes through.
     const int at = static_cast<int>(text().indexOf(sep));
     const int pos = cursorPosition();
-    // Backspace only removes: it must not also drop the last decimal.
-    if (key != backspace && at >= 0 && pos > at && text().size() - at - 1 >= FDecimals && !hasSelectedText()) {
+    if (at >= 0 && pos > at && text().size() - at - 1 >= FDecimals && !hasSelectedText()) {
         if (pos < text().size()) {
             QString t = text();
             t.chop(1);
             setText(t);
             setCursorPosition(pos);
-        } else {
+        } else if (key != backspace) {
             refuse();
             return false;
         }
     }
     return true;
+}
+
+bool TNumEdit::fits(const QString& t) const {
+    // The box does not scroll sideways: what is wider than its inside cannot be typed.
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    return fontMetrics().horizontalAdvance(t) <= inside.width() - 5;  // the edit's own margins and caret
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* e) {
@@ -162,6 +170,14 @@ void TNumEdit::keyPressEvent(QKeyEvent* e) {
     }
     if (key == QChar(8)) {
         QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QString next = text();
+    if (hasSelectedText()) next.replace(selectionStart(), selectedText().size(), key);
+    else next.insert(cursorPosition(), key);
+    if (!fits(next)) {
+        refuse();
+        e->accept();
         return;
     }
     insert(QString(key));

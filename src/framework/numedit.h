@@ -5,7 +5,8 @@
 // A single-line edit for one number: while focused it shows the plain fixed-format number
 // and lets through only keys that keep it a number; unfocused it paints the number with
 // thousands separators in its alignment. It can refuse to lose the focus while the value
-// lies outside [MinValue, MaxValue] (no range when both are 0).
+// lies outside [MinValue, MaxValue] (no range when both are 0). Like the edit box it comes
+// from, it does not scroll sideways: typing stops when the box is full.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -50,6 +51,7 @@ private:
     QString fixedText(double v) const;
     bool allSelected() const;
     bool inRange() const;
+    bool fits(const QString& text) const;
     void refuse();
     // Handles one typed character; false when it was cancelled.
     bool filterKey(QChar& key);

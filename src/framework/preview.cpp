@@ -190,6 +190,14 @@ void TF_Preview::Execute(std::shared_ptr<const report::Document> document) {
     showWindow();
 }
 
+void TF_Preview::ExecuteTo(report::Report* Report, const reportout::PreviewSink& sink) {
+    report_ = Report;
+    given_.reset();
+    Executed = false;
+    generateOnce();
+    if (doc_ && sink) sink(*doc_, pdfFileName());
+}
+
 void TF_Preview::showWindow() {
     ppViewer1->setZoomMode(initialZoom_);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -317,10 +325,14 @@ void TF_Preview::B_ImprimeClick() {
 void TF_Preview::B_SalvaPDFClick() {
     generateOnce();
     if (!doc_) return;
-    QString name = pdfFileName_;
-    if (name.isEmpty()) name = (doc_->title.isEmpty() ? QStringLiteral("relatorio") : doc_->title) + QStringLiteral(".pdf");
-    const QString path = reportout::choosePdfFile(this, name);
+    const QString path = reportout::choosePdfFile(this, pdfFileName());
     if (!path.isEmpty()) savePdf(path);
+}
+
+QString TF_Preview::pdfFileName() const {
+    if (!pdfFileName_.isEmpty()) return pdfFileName_;
+    const QString title = doc_ ? doc_->title : report_ ? report_->layout().name : QString();
+    return (title.isEmpty() ? QStringLiteral("relatorio") : title) + QStringLiteral(".pdf");
 }
 
 void TF_Preview::printTo(QPrinter& printer) {
@@ -357,5 +369,6 @@ void previewReport(report::Report& report, QObject* owner, const std::function<v
         }
     } release{form};
     if (setup) setup(*form);
-    form->Execute(&report);
+    if (const auto& sink = reportout::previewSink()) form->ExecuteTo(&report, sink);
+    else form->Execute(&report);
 }

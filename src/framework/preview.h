@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/reportoutput.h"
 #include "platform/report/pageview.h"
 #include "platform/ui/form.h"
 
@@ -34,11 +35,15 @@ public:
     void Execute(report::Report* Report);
     // The same for a document generated beforehand.
     void Execute(std::shared_ptr<const report::Document> document);
+    // Generates `Report` and hands its pages to `sink` instead of showing the window.
+    void ExecuteTo(report::Report* Report, const reportout::PreviewSink& sink);
 
     // The zoom the window opens with (and the item its zoom list shows): page width unless set.
     void setInitialZoom(report::PageView::ZoomMode mode) { initialZoom_ = mode; }
     // The file name offered by the save dialog (without folder); the report's name when empty.
     void setPdfFileName(const QString& name) { pdfFileName_ = name; }
+    // The file name the save dialog offers.
+    QString pdfFileName() const;
 
     // Generates the report into the viewer unless that was done since the window was shown.
     void generateOnce();
@@ -104,6 +109,7 @@ extern TF_Preview* F_Preview;
 
 // Creates a preview owned by `owner` (the application object when null), keeps it in
 // F_Preview, shows `report` in it modally and releases the window afterwards, also when an
-// error occurs. `setup` may adjust the window before it shows.
+// error occurs. `setup` may adjust the window before it shows. With a preview sink installed
+// (reportout::setPreviewSink) the pages go to the sink and the window is never shown.
 void previewReport(report::Report& report, QObject* owner = nullptr,
                    const std::function<void(TF_Preview&)>& setup = {});

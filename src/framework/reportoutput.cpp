@@ -25,6 +25,10 @@ SaveFileHook& saveHook() {
     static SaveFileHook hook;
     return hook;
 }
+PreviewSink& sink() {
+    static PreviewSink s;
+    return s;
+}
 }  // namespace
 
 QString productNameLine() {
@@ -39,6 +43,10 @@ void setProductNameLine(const QString& text) { productLine() = text; }
 void setPrinterHook(PrinterHook hook) { printerHook() = std::move(hook); }
 
 void setSaveFileHook(SaveFileHook hook) { saveHook() = std::move(hook); }
+
+void setPreviewSink(PreviewSink s) { sink() = std::move(s); }
+
+const PreviewSink& previewSink() { return sink(); }
 
 bool choosePrinter(QPrinter& printer, QWidget* parent, int pageCount) {
     if (printerHook()) return printerHook()(printer);

@@ -27,6 +27,13 @@ void setPrinterHook(PrinterHook hook);
 using SaveFileHook = std::function<QString(const QString& suggested)>;
 void setSaveFileHook(SaveFileHook hook);
 
+// Where report previews go instead of the window (batch runs write PDFs from it): the
+// generated pages and the file name the save dialog would offer. An empty sink restores
+// the window.
+using PreviewSink = std::function<void(const report::Document& doc, const QString& pdfName)>;
+void setPreviewSink(PreviewSink sink);
+const PreviewSink& previewSink();
+
 // The system print dialog over `printer` (pages 1..pageCount). False when cancelled.
 bool choosePrinter(QPrinter& printer, QWidget* parent, int pageCount);
 // The system save dialog for a PDF file. Empty when cancelled.

@@ -48,7 +48,7 @@ TEST_F(NumEditTest, KeyFilteringTable) {
         {"12,50", 2, 3, '7', "12,75", 4},   // a digit among full decimals takes the last place
         {"12,50", 2, 5, '7', "12,50", 5},   // at the end: refused
         {"12,50", 2, 5, '\b', "12,5", 4},   // Backspace still works
-        {"12,50", 2, 4, '\b', "12,0", 3},   // and removes only what it removes
+        {"12,50", 2, 4, '\b', "12,", 3},    // among full decimals it drops the last one too
         {"12", 2, 2, '.', "12,", 3},        // the dot becomes the comma
         {"12,5", 2, 1, ',', "12,5", 3},     // a second separator jumps behind the first
         {"12", 0, 2, ',', "12", 2},         // no decimals: separator refused
@@ -69,6 +69,22 @@ TEST_F(NumEditTest, KeyFilteringTable) {
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.expected)) << c.text << " key " << c.key;
         EXPECT_EQ(edit->cursorPosition(), c.expectedCaret) << c.text << " key " << c.key;
     }
+}
+
+TEST_F(NumEditTest, TypingStopsWhenTheBoxIsFull) {
+    edit->setDecimals(0);
+    edit->setFixedWidth(60);
+    place(QString(), 0);
+    for (int i = 0; i < 30; ++i) QTest::keyClick(edit, '8');
+    const int typed = static_cast<int>(edit->text().size());
+    EXPECT_GT(typed, 2);
+    EXPECT_LT(typed, 30);
+    EXPECT_EQ(edit->text(), QString(typed, u'8'));
+    // Room made with Backspace takes one more digit, and no more.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, '1');
+    QTest::keyClick(edit, '2');
+    EXPECT_EQ(edit->text(), QString(typed - 1, u'8') + u'1');
 }
 
 TEST_F(NumEditTest, MinusReplacesAWholeSelection) {
@@ -130,6 +146,40 @@ TEST_F(NumEditTest, PaintsGroupedValueWhenUnfocused) {
     EXPECT_EQ(edit->Alignment(), Qt::AlignRight);
     edit->setShowSeparator(false);
     EXPECT_EQ(edit->displayText(), QString("1234567,50"));
+    edit->setShowSeparator(true);
+
+    // Where the painted text sits in the unfocused box: the dark columns of its picture.
+    edit->setFixedWidth(240);
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(edit->hasFocus());
+    const int textWidth = edit->fontMetrics().horizontalAdvance(QStringLiteral("1.234.567,50"));
+    const struct {
+        Qt::Alignment align;
+        const char* name;
+    } cases[] = {{Qt::AlignRight, "right"}, {Qt::AlignLeft, "left"}, {Qt::AlignHCenter, "centre"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->setAlignment(c.align);
+        const QImage img = edit->grab().toImage();
+        int first = -1, last = -1;
+        for (int x = 3; x < img.width() - 3; ++x)
+            for (int y = 3; y < img.height() - 3; ++y)
+                if (qGray(img.pixel(x, y)) < 110) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(last - first, textWidth, 4);  // the grouped text, whole
+        if (c.align == Qt::AlignRight) {
+            EXPECT_GT(last, img.width() - 12);
+        } else if (c.align == Qt::AlignLeft) {
+            EXPECT_LT(first, 12);
+        } else {
+            EXPECT_NEAR((first + last) / 2.0, img.width() / 2.0, 3);
+        }
+    }
 }
 
 }  // namespace
