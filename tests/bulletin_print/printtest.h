@@ -49,6 +49,12 @@ protected:
             ++closed;
             EXPECT_FALSE(d.isOpen());
             pages = d.pages();
+            const QString dir = qEnvironmentVariable("KAVRO_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                QDir().mkpath(dir);
+                report::writePdf(textprint::toReportDocument(d, TextPrintSettings().paper),
+                                 QStringLiteral("%1/formulario_%2.pdf").arg(dir).arg(bulletin));
+            }
         });
         screen->CheckBox1->setChecked(false);
         pressPrint(bulletin);
