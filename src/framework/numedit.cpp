@@ -1,6 +1,7 @@
 #include "framework/numedit.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -51,7 +52,7 @@ void TNumEdit::setValue(double v) {
 
 void TNumEdit::setDecimals(int d) {
     const double v = Value();
-    FDecimals = std::max(0, d);
+    FDecimals = std::clamp(d, 0, 255);  // a byte
     setValue(v);
 }
 
@@ -157,9 +158,20 @@ bool TNumEdit::fits(const QString& t) const {
 void TNumEdit::keyPressEvent(QKeyEvent* e) {
     const QString t = e->text();
     const bool isBackspace = e->key() == Qt::Key_Backspace;
-    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
-        (!isBackspace && (t.isEmpty() || t[0].category() == QChar::Other_Control))) {
-        QLineEdit::keyPressEvent(e);  // navigation and clipboard keys are the edit box's
+    // Clipboard keys reach the key handler as their control characters; what is pasted is
+    // not filtered (reading the value skips what is not a number).
+    QChar clip;
+    if (e->matches(QKeySequence::Copy)) clip = QChar(3);
+    else if (e->matches(QKeySequence::Paste)) clip = QChar(22);
+    else if (e->matches(QKeySequence::Cut)) clip = QChar(24);
+    if (!clip.isNull()) {
+        if (OnKeyPress) OnKeyPress(this, clip);
+        if (clip.isNull()) e->accept();
+        else QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (!isBackspace && (t.isEmpty() || t[0].category() == QChar::Other_Control)) {
+        QLineEdit::keyPressEvent(e);  // navigation keys are the edit box's
         return;
     }
     QChar key = isBackspace ? QChar(8) : t[0];

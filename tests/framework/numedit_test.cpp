@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -85,6 +86,25 @@ TEST_F(NumEditTest, TypingStopsWhenTheBoxIsFull) {
     QTest::keyClick(edit, '1');
     QTest::keyClick(edit, '2');
     EXPECT_EQ(edit->text(), QString(typed - 1, u'8') + u'1');
+}
+
+TEST_F(NumEditTest, KeyHandlerSeesTheRawKeyFirstAndMayCancelIt) {
+    QString seen;
+    edit->OnKeyPress = [&](TNumEdit*, QChar& key) {
+        seen += key;
+        if (key == u'5' || key == QChar(22)) key = QChar();  // no fives, no pasting
+    };
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    place(QStringLiteral("1"), 1);
+    QTest::keyClick(edit, '.');
+    QTest::keyClick(edit, '5');
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, '2');
+    EXPECT_EQ(seen, QStringLiteral(".5") + QChar(22) + QLatin1Char('2'));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,2"));
+    edit->OnKeyPress = nullptr;
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);  // pasted text is not filtered
+    EXPECT_EQ(edit->text(), QStringLiteral("1,299"));
 }
 
 TEST_F(NumEditTest, MinusReplacesAWholeSelection) {
