@@ -12,7 +12,7 @@ constexpr double kTol = 0.2;
 // Page origin (margins) and band tops, in millimetres from the paper's corner.
 constexpr double kLeft = 0.4, kHeader = 1.3, kDetail = kHeader + 26.723, kSummary = kDetail + 141.023;
 
-class FormLayoutTest : public StatementTest {
+class StatementFormLayout : public StatementTest {
 protected:
     QList<qint64> rowIds(qint64 bulletin) {
         QList<qint64> ids;
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(FormLayoutTest, RowsAreGeneratedOnceAndThenPrintedAsStored) {
+TEST_F(StatementFormLayout, RowsAreGeneratedOnceAndThenPrintedAsStored) {
     erp->setSchedule(Erp::kBoi, QStringLiteral("MS"), 10);
     const auto p = erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .entryRate = 7, .grossValue = 12000,
                                      .entryNumber = 4711});
@@ -82,7 +82,7 @@ TEST_F(FormLayoutTest, RowsAreGeneratedOnceAndThenPrintedAsStored) {
     EXPECT_FALSE(shown.contains(QStringLiteral("CORRIGIDO")));
 }
 
-TEST_F(FormLayoutTest, TheFormLandsAtItsMillimetres) {
+TEST_F(StatementFormLayout, TheFormLandsAtItsMillimetres) {
     const qint64 bulletin = erp->addBulletin({.day = day, .number = 5});
     // The first row's document is longer than its column: the row grows and its figures go
     // on its last line.
@@ -202,7 +202,7 @@ TEST_F(FormLayoutTest, TheFormLandsAtItsMillimetres) {
     EXPECT_LT(emblem.green(), 80);
 }
 
-TEST_F(FormLayoutTest, WithoutRowsTheFormShowsOnlyTheBulletin) {
+TEST_F(StatementFormLayout, WithoutRowsTheFormShowsOnlyTheBulletin) {
     erp->addBulletin({.day = day});  // no invoice: the database generates no row
     openOn(day);
     const QStringList shown = texts(printFormLayout());
@@ -214,7 +214,7 @@ TEST_F(FormLayoutTest, WithoutRowsTheFormShowsOnlyTheBulletin) {
     EXPECT_FALSE(shown.contains(QStringLiteral("0,00")));
 }
 
-TEST_F(FormLayoutTest, AnEmptyBulletinListStillPrintsTheFormOfNoBulletin) {
+TEST_F(StatementFormLayout, AnEmptyBulletinListStillPrintsTheFormOfNoBulletin) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     openOn(day);
     ASSERT_TRUE(screen->MainTable->isEmpty());
@@ -227,7 +227,7 @@ TEST_F(FormLayoutTest, AnEmptyBulletinListStillPrintsTheFormOfNoBulletin) {
     EXPECT_TRUE(handled.isEmpty());
 }
 
-TEST_F(FormLayoutTest, RowsCommittedByTheDatabaseStayWhenTheReportFails) {
+TEST_F(StatementFormLayout, RowsCommittedByTheDatabaseStayWhenTheReportFails) {
     erp->setSchedule(Erp::kBoi, QStringLiteral("MS"), 10);
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     const qint64 bulletin = erp->addBulletin({.day = day});

@@ -4,7 +4,7 @@
 
 namespace {
 
-class PreprintedTest : public StatementTest {
+class StatementPreprinted : public StatementTest {
 protected:
     static constexpr qint64 kBoi = Erp::kBoi;
 
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(PreprintedTest, AnOrdinaryASpecialRegimeAndAComplementRowWithTheirTotal) {
+TEST_F(StatementPreprinted, AnOrdinaryASpecialRegimeAndAComplementRowWithTheirTotal) {
     erp->setSchedule(kBoi, QStringLiteral("MS"), 10);
     // Producer invoices worth 10000 at 12 % (ICMS 1200, 1080 after the 10 % discount); the entry
     // invoice at 7 % on a settlement of 12000 (ICMS 840): paid 1080, credit capped at 840.
@@ -103,7 +103,7 @@ TEST_F(PreprintedTest, AnOrdinaryASpecialRegimeAndAComplementRowWithTheirTotal) 
     EXPECT_EQ(page[0].format, (textprint::PageFormat{50, 215, 6, 17, {}, true}));
 }
 
-TEST_F(PreprintedTest, ICMSDocumentsWrapInTheNumberBoxAndRowsPushTheTotalDown) {
+TEST_F(StatementPreprinted, ICMSDocumentsWrapInTheNumberBoxAndRowsPushTheTotalDown) {
     const QString document = QStringLiteral("1234 a 1240 e 1250 a 1260 e 99");
     QList<Erp::PurchaseKeys> purchases;
     for (int i = 0; i < 11; ++i)
@@ -139,7 +139,7 @@ TEST_F(PreprintedTest, ICMSDocumentsWrapInTheNumberBoxAndRowsPushTheTotalDown) {
     EXPECT_EQ(printed.front().pages().size(), 2u);
 }
 
-TEST_F(PreprintedTest, NumberTextsAreCutIntoPiecesOfTheThirteenCharacterBox) {
+TEST_F(StatementPreprinted, NumberTextsAreCutIntoPiecesOfTheThirteenCharacterBox) {
     const struct {
         const char* text;
         QStringList pieces;
@@ -155,7 +155,7 @@ TEST_F(PreprintedTest, NumberTextsAreCutIntoPiecesOfTheThirteenCharacterBox) {
     for (const auto& c : cases) EXPECT_EQ(icms::numberPieces(QString::fromUtf8(c.text)), c.pieces) << c.text;
 }
 
-TEST_F(PreprintedTest, SeveralBulletinsInThePeriodTakeTheScheduleBaseAndTheOriginICMS) {
+TEST_F(StatementPreprinted, SeveralBulletinsInThePeriodTakeTheScheduleBaseAndTheOriginICMS) {
     erp->setSchedule(kBoi, QStringLiteral("MS"), 10);
     // Credit from the settlement's origin ICMS, capped at the entry invoice's 840.
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .entryRate = 7, .firstInvoiceNumber = 701,
@@ -180,7 +180,7 @@ TEST_F(PreprintedTest, SeveralBulletinsInThePeriodTakeTheScheduleBaseAndTheOrigi
     EXPECT_EQ(lines[36], FormLine().right(208, "1.395,00").text());
 }
 
-TEST_F(PreprintedTest, ABuffaloStatementLeavesOutTheStateOfTheLastLookup) {
+TEST_F(StatementPreprinted, ABuffaloStatementLeavesOutTheStateOfTheLastLookup) {
     erp->setSchedule(Erp::kBufalo, QStringLiteral("GO"), 20);
     const Erp::Item buffalo{.species = Erp::kBufalo, .heads = 2, .unitValue = 5000};
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("GO"), .items = {buffalo}, .firstInvoiceNumber = 300,
@@ -209,7 +209,7 @@ TEST_F(PreprintedTest, ABuffaloStatementLeavesOutTheStateOfTheLastLookup) {
     EXPECT_EQ(screen->UF_NFP, QStringLiteral("GO"));  // left by the row's lookup
 }
 
-TEST_F(PreprintedTest, TodosPrintsOrdersOfOthersOnlyAndAnOrderWithoutProducerInvoicesPrintsZero) {
+TEST_F(StatementPreprinted, TodosPrintsOrdersOfOthersOnlyAndAnOrderWithoutProducerInvoicesPrintsZero) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .entryNumber = 4711});
     const auto others = erp->addPurchase({.day = day, .kind = QStringLiteral("T"), .farmUf = QStringLiteral("MS"),
                                           .entryNumber = 4712});
@@ -235,7 +235,31 @@ TEST_F(PreprintedTest, TodosPrintsOrdersOfOthersOnlyAndAnOrderWithoutProducerInv
     EXPECT_EQ(lines[5], QString());
 }
 
-TEST_F(PreprintedTest, AnEmptyBulletinListPrintsTheZeroTotalAndTheCompany) {
+TEST_F(StatementPreprinted, TheProducerInvoiceSummaryTakesTheLastInvoiceAndTheSums) {
+    const auto p = erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .producerInvoices = 3,
+                                     .firstInvoiceNumber = 501});
+    // The last invoice by number: another number, series, rate and date.
+    erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" SET NUMERO_NOTA_FISCAL_PRODUTOR = 504, SERIE = 'Z',"
+                             " ALIQUOTA_ICMS = 7, DATA_EMISSAO = ?1 WHERE ID_NOTA_FISCAL_PRODUTOR = ?2"),
+              {QDate(2025, 3, 1), p.producerInvoices.last()});
+    openOn(day);
+    EXPECT_EQ(screen->Concatena_NFP(p.order, p.producer, p.farm), QStringLiteral("501 a 502 e 504"));
+    EXPECT_EQ(screen->SerieNFP, QStringLiteral("Z"));
+    EXPECT_EQ(screen->CidadeNFP, QStringLiteral("CIDADE MS"));
+    EXPECT_EQ(screen->UF_NFP, QStringLiteral("MS"));
+    EXPECT_DOUBLE_EQ(screen->TotalBaseNFP_OC, 10000);  // 3333.33 + 3333.33 + 3333.34
+    EXPECT_DOUBLE_EQ(screen->TotalIcmsNFP_OC, 1200);   // 400 each, as stored
+    EXPECT_DOUBLE_EQ(screen->AliquotaIcmsNFP, 7);
+    EXPECT_EQ(screen->DataEmissaoNFP.date(), QDate(2025, 3, 1));
+
+    // A failing lookup leaves the summary of the previous one.
+    erp->exec(QStringLiteral("ALTER TABLE \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" RENAME TO \"KAVRO_PEC.NFP_X\""));
+    EXPECT_THROW(screen->Concatena_NFP(p.order, p.producer, p.farm), core::Error);
+    EXPECT_EQ(screen->UF_NFP, QStringLiteral("MS"));
+    EXPECT_DOUBLE_EQ(screen->TotalIcmsNFP_OC, 1200);
+}
+
+TEST_F(StatementPreprinted, AnEmptyBulletinListPrintsTheZeroTotalAndTheCompany) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     openOn(day);
     ASSERT_TRUE(screen->MainTable->isEmpty());
@@ -247,7 +271,7 @@ TEST_F(PreprintedTest, AnEmptyBulletinListPrintsTheZeroTotalAndTheCompany) {
     expectBlankBut(lines, {37, 40, 42, 44, 46});
 }
 
-TEST_F(PreprintedTest, ADatabaseErrorEndsThePrintWithoutADocument) {
+TEST_F(StatementPreprinted, ADatabaseErrorEndsThePrintWithoutADocument) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     erp->addBulletin({.day = day});
     openOn(day);
