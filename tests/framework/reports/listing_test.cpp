@@ -50,13 +50,6 @@ protected:
         grid.setDataSource(&ds);
         grid.setColumns(cols);
     }
-    static db::GridColumn col(const char* field, const char* title, int width) {
-        db::GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        return c;
-    }
     probe::PdfText listing(const QString& title = QStringLiteral("Listagem Produtores")) {
         const QString path = tmp.path(QStringLiteral("listagem.pdf"));
         printGridListingToPdf(&grid, title, path);
@@ -65,7 +58,7 @@ protected:
 };
 
 TEST_F(ListingTest, ColumnsHeaderAndFooterLandWhereTheDesignPutsThem) {
-    open(3, {col("CODIGO", "Código", 100), col("NOME", "Nome", 200), col("VALOR", "Valor", 120)});
+    open(3, {gridColumn("CODIGO", "Código", 100), gridColumn("NOME", "Nome", 200), gridColumn("VALOR", "Valor", 120)});
     const auto pdf = listing();
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_NEAR(pdf.pages[0].width(), 210, 0.5);  // portrait
@@ -122,9 +115,9 @@ TEST_F(ListingTest, TurnsLandscapeOnceAndLeavesOutColumnsThatFitNoPage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<db::GridColumn> cols;
-        for (size_t i = 0; i < c.widths.size(); ++i) cols.push_back(col(names[i], names[i], c.widths[i]));
+        for (size_t i = 0; i < c.widths.size(); ++i) cols.push_back(gridColumn(names[i], names[i], c.widths[i]));
         // Hidden columns are not printed (and a grid of hidden columns only prints none).
-        cols.push_back(col("D", "D", 50));
+        cols.push_back(gridColumn("D", "D", 50));
         cols.back().visible = false;
         open(2, cols);
         TF_Listagem5 l;
@@ -176,7 +169,7 @@ TEST_F(ListingTest, AGridWithoutDataPrintsHeaderAndFooterOnly) {
 }
 
 TEST_F(ListingTest, TheCompanyLogoIsAskedForOncePerReport) {
-    open(150, {col("CODIGO", "Código", 100), col("NOME", "Nome", 200)});
+    open(150, {gridColumn("CODIGO", "Código", 100), gridColumn("NOME", "Nome", 200)});
     QImage red(100, 40, QImage::Format_RGB32);
     red.fill(Qt::red);
     struct Case {
@@ -218,7 +211,7 @@ TEST_F(ListingTest, TheCompanyLogoIsAskedForOncePerReport) {
 }
 
 TEST_F(ListingTest, PrintGridListingShowsItsPreviewAndDestroysTheListing) {
-    open(80, {col("CODIGO", "Código", 100), col("NOME", "Nome", 200)});
+    open(80, {gridColumn("CODIGO", "Código", 100), gridColumn("NOME", "Nome", 200)});
     auto* app = ui::Application::instance();
     const QString saved = tmp.path(QStringLiteral("salvo.pdf"));
     QString suggested;

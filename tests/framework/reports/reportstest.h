@@ -6,6 +6,7 @@
 
 #include "dbfixture.h"
 #include "framework/reportoutput.h"
+#include "platform/db/datasource.h"
 #include "pdfprobe.h"
 #include "platform/core/numfmt.h"
 #include "support/tempdir.h"
@@ -15,6 +16,15 @@
 inline constexpr double kTol = 0.2;
 
 inline double px(double pixels) { return pixels * 25.4 / 96.0; }
+
+// A grid column as a screen declares it: field, title, width in pixels.
+inline db::GridColumn gridColumn(const char* field, const char* title, int width) {
+    db::GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    return c;
+}
 
 class ReportsTest : public UiTest {
 protected:

@@ -24,18 +24,11 @@ public:
                                    "QUANTIDADE_SAIDA1, ANO FROM KAVRO_PEC.BOLETIM_ABATE ORDER BY NUMERO"});
         grid = new ui::DBGrid(ClientArea);
         grid->setDataSource(DS_MainTable);
-        grid->setColumns({col("ID_BOLETIM_ABATE", "Id", 100), col("NUMERO", "Número", 80), col("DATA", "Data", 120),
-                          col("DESCRICAO_SAIDA1", "Saída", 300), col("OBSERVACAO", "Observação", 350),
-                          col("QUANTIDADE_SAIDA1", "Quantidade", 300), col("ANO", "Ano", 40)});
+        grid->setColumns({gridColumn("ID_BOLETIM_ABATE", "Id", 100), gridColumn("NUMERO", "Número", 80), gridColumn("DATA", "Data", 120),
+                          gridColumn("DESCRICAO_SAIDA1", "Saída", 300), gridColumn("OBSERVACAO", "Observação", 350),
+                          gridColumn("QUANTIDADE_SAIDA1", "Quantidade", 300), gridColumn("ANO", "Ano", 40)});
         clientLayout()->addWidget(grid);
         (kind == TF_Listagem5::GridKind::Grid ? Grid : cxGridTV) = grid;
-    }
-    static db::GridColumn col(const char* field, const char* title, int width) {
-        db::GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.title = QString::fromUtf8(title);
-        c.width = width;
-        return c;
     }
     ui::DBGrid* grid;
 };
