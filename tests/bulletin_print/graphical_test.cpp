@@ -2,6 +2,7 @@
 // parameter, the marks of the slaughter kind, and where the key values land on the pages.
 #include <cmath>
 
+#include "bulletin_print/bulletinprint.h"
 #include "pdfprobe.h"
 #include "platform/report/report.h"
 #include "printtest.h"
@@ -183,6 +184,33 @@ TEST_F(GraphicalTest, ACompanyWithoutParametersPrintsTheStandardWithItsData) {
     EXPECT_EQ(pdf.count(QStringLiteral("003/2025"), 1), 1);
     // No printed rows at all: the back page's figures are zeros.
     expectAt(pdf, {"0", 2, kTop, 160.3, 106.1, 12.2, true});
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+TEST_F(GraphicalTest, EveryQueryCarriesTheProgramTagAfterItsFirstKeyword) {
+    const QStringList queries[] = {
+        bulletinprint::forEmpresaStatement(),   bulletinprint::forOutraUFStatement(),
+        bulletinprint::rowsExistStatement(),    bulletinprint::reportChoiceStatement(),
+        bulletinprint::movementStatement(),     bulletinprint::speciesIcmsStatement(),
+        bulletinprint::producerInvoicesStatement(),
+    };
+    for (const QStringList& q : queries) EXPECT_TRUE(q.first().startsWith(QLatin1String("SELECT /*PRG# 3287*/ "))) << q.first().toStdString();
+    // The generation block carries none.
+    EXPECT_FALSE(bulletinprint::generateRowsBlock().join(u' ').contains(QLatin1String("PRG#")));
+}
+
+TEST_F(GraphicalTest, WithoutABulletinNothingIsPrinted) {
+    openScreen();
+    load(day);
+    ASSERT_TRUE(screen->MainTable->isEmpty());
+    int closed = 0;
+    setTextDocumentSink([&](const textprint::TextDocument&) { ++closed; });
+    for (bool graphical : {true, false}) {
+        screen->CheckBox1->setChecked(graphical);
+        screen->B_ImprimeBoletim->click();  // a preview would be reported as waiting for a person
+    }
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(erp->count(QStringLiteral("KAVRO_PEC.REL_BOLETIM_ABATE")), 0);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
