@@ -119,22 +119,17 @@ void TF_BoletimAbate::printPreprintedBulletin() {
         PrintSheetHeader();
         LinhasMesmaUF = 0;
         LinhasOutrasUF = 0;
-        for (; LinhasMesmaUF < kRowsPerBlock && !Q_MesmaUF->eof(); Q_MesmaUF->next()) {
-            ++LinhasMesmaUF;
-            PrintSameStateLine();
-        }
-        for (; LinhasMesmaUF < kRowsPerBlock && !certII.eof(); certII.next()) {
-            ++LinhasMesmaUF;
-            PrintCertificateIILine();
-        }
-        for (; LinhasOutrasUF < kRowsPerBlock && !Q_OutrasUF->eof(); Q_OutrasUF->next()) {
-            ++LinhasOutrasUF;
-            PrintOtherStateLine();
-        }
-        for (; LinhasOutrasUF < kRowsPerBlock && !certIV.eof(); certIV.next()) {
-            ++LinhasOutrasUF;
-            PrintCertificateIVLine();
-        }
+        // Rows that do not fit stay under the cursor for the next sheet.
+        const auto fill = [this](int& lines, db::Query& rows, void (TF_BoletimAbate::*printRow)()) {
+            for (; lines < kRowsPerBlock && !rows.eof(); rows.next()) {
+                ++lines;
+                (this->*printRow)();
+            }
+        };
+        fill(LinhasMesmaUF, *Q_MesmaUF, &TF_BoletimAbate::PrintSameStateLine);
+        fill(LinhasMesmaUF, certII, &TF_BoletimAbate::PrintCertificateIILine);
+        fill(LinhasOutrasUF, *Q_OutrasUF, &TF_BoletimAbate::PrintOtherStateLine);
+        fill(LinhasOutrasUF, certIV, &TF_BoletimAbate::PrintCertificateIVLine);
         PrintSheetTotals();
         // The lower credit total runs on over the sheets; the others restart.
         TotCabMesma1 = TotCabOutras3 = TotVlrMesma1 = TotVlrMesma2 = TotVlrOutras3 = TotKgMesma1 = TotKgOutras3 = 0;
