@@ -29,7 +29,8 @@ report::Layout layoutResource(const QString& path) {
 }  // namespace
 
 QStringList forEmpresaStatement() {
-    // PARAMETROS is joined outward: a company without it still prints its own data.
+    // PARAMETROS is joined outward: a company without it still prints its own data. A bulletin
+    // without same-state rows takes its species group from the bulletin itself.
     return lines({
         "SELECT /*PRG# 3287*/ SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,1,3),",
         "       SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,5,4),",
@@ -68,7 +69,8 @@ QStringList forEmpresaStatement() {
         "               BA.DATA,",
         "               BA.OBSERVACAO,",
         "               NVL(RB.LOCALIDADE_UF,'DE') LOCALIDADE_UF,",
-        "               RB.DESCRICAO_ESPECIE_GRUPO,",
+        "               NVL(RB.DESCRICAO_ESPECIE_GRUPO, (SELECT GE.DESCRICAO FROM KAVRO_PEC.GRUPO_ESPECIE GE",
+        "                                                 WHERE GE.ID_GRUPO_ESPECIE = BA.ID_GRUPO_ESPECIE)) DESCRICAO_ESPECIE_GRUPO,",
         "               RB.DESCRICAO_ESPECIE_GADO,",
         "               RB.QUANTIDADE,",
         "               RB.VALOR_UNITARIO,",

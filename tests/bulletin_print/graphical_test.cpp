@@ -182,7 +182,8 @@ TEST_F(GraphicalTest, ACompanyWithoutParametersPrintsTheStandardWithItsData) {
     const probe::PdfText pdf = probe::readPdf(g.pdf);
     EXPECT_EQ(pdf.count(QStringLiteral("PARAMETROS"), 1), 1);
     EXPECT_EQ(pdf.count(QStringLiteral("003/2025"), 1), 1);
-    // No printed rows at all: the back page's figures are zeros.
+    // No printed rows at all: the species group is the bulletin's; the back page's figures are zeros.
+    expectAt(pdf, {"BOVINOS", 1, kTop, 127.8, 49.7, 27.0, false});
     expectAt(pdf, {"0", 2, kTop, 160.3, 106.1, 12.2, true});
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
