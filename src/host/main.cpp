@@ -13,13 +13,21 @@
 int main(int argc, char** argv) {
     const bool gui = argc < 2 || (QByteArray(argv[1]).startsWith("--") && QByteArray(argv[1]) != "--help");
     if (gui) {
+        // The options are the shell's alone: Qt would take some of them as its own
+        // (--plugin among them), so Qt sees only the program's name.
+        QStringList args;
+        for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+        host::ShellOptions options;
+        QString error;
+        if (!host::parseShellOptions(args, &options, &error)) {
+            std::fprintf(stderr, "kavro-erp: %s\n%s", qPrintable(error), qPrintable(host::usage()));
+            return 2;
+        }
         // A screenshot needs no display: without one, paint offscreen. The shell itself
         // does, and says so instead of letting Qt abort.
-        bool screenshot = false;
-        for (int i = 1; i < argc; ++i) screenshot |= QByteArray(argv[i]) == "--screenshot";
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            if (!screenshot) {
+            if (options.screenshot.isEmpty()) {
                 std::fputs("kavro-erp: no display (DISPLAY is not set); run it on a desktop, under xvfb-run, "
                            "or with --screenshot FILE\n",
                            stderr);
@@ -27,15 +35,10 @@ int main(int argc, char** argv) {
             }
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        QApplication app(argc, argv);
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
         QTextStream err(stderr);
-        host::ShellOptions options;
-        QString error;
-        if (!host::parseShellOptions(app.arguments().mid(1), &options, &error)) {
-            err << "kavro-erp: " << error << "\n" << host::usage();
-            return 2;
-        }
         return host::runShell(options, err);
     }
     QCoreApplication app(argc, argv);
