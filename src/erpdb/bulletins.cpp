@@ -22,33 +22,34 @@
 
 namespace erpdb {
 
-namespace {
-
+// The species groups slaughtered on a day (?1/?2 its bounds) per company and kind: of
+// received orders with producer invoices, or of listed entry invoices.
 const char* const kDayGroups = R"SQL(
-SELECT DISTINCT ES.ID_GRUPO_ESPECIE
-  FROM "KAVRO_PEC.ESPECIE_GADO" ES
- WHERE ES.ID_ESPECIE_GADO IN (
-       SELECT INFP.ID_ESPECIE_GADO
-         FROM "KAVRO_PEC.ORDEM_COMPRA_GADO" OC
-         JOIN "KAVRO_PEC.NOTA_FISCAL_PRODUTOR" NFP ON NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO
-         JOIN "KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR" INFP ON INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR
-        WHERE OC.CODIGO_EMPRESA = ?1 AND OC.TIPO_ABATE = ?2 AND OC.DATA_ABATE = ?3
-          AND EXISTS (SELECT 1 FROM "KAVRO_PEC.RECEBIMENTO_GADO" RG
-                       WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO)
-       UNION
-       SELECT IT.ID_ESPECIE_GADO
-         FROM "KAVRO_MAT.NOTA_ENTRADA" NE
-         JOIN "KAVRO_PEC.ITEM_ESPECIE_NOTA" IT ON IT.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
-         JOIN "KAVRO_PEC.ACERTO_NOTA_FISCAL" ANF ON ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
-         JOIN "KAVRO_PEC.ACERTO" AC ON AC.ID_ACERTO = ANF.ID_ACERTO
-         JOIN "KAVRO_PEC.ORDEM_COMPRA_GADO" OC ON OC.ID_ORDEM_COMPRA_GADO = AC.ID_ORDEM_COMPRA_GADO
-        WHERE NE.DATA_EMISSAO >= ?3 AND NE.DATA_EMISSAO < ?4 AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL
-          AND AC.CANCELADO <> 1 AND +OC.CODIGO_EMPRESA = ?1 AND OC.TIPO_ABATE = ?2)
- ORDER BY 1
+SELECT OC.CODIGO_EMPRESA, OC.TIPO_ABATE, ES.ID_GRUPO_ESPECIE
+  FROM "KAVRO_PEC.ORDEM_COMPRA_GADO" OC
+  JOIN "KAVRO_PEC.NOTA_FISCAL_PRODUTOR" NFP ON NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO
+  JOIN "KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR" INFP ON INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR
+  JOIN "KAVRO_PEC.ESPECIE_GADO" ES ON ES.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO
+ WHERE OC.DATA_ABATE = ?1
+   AND EXISTS (SELECT 1 FROM "KAVRO_PEC.RECEBIMENTO_GADO" RG WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO)
+UNION
+SELECT OC.CODIGO_EMPRESA, OC.TIPO_ABATE, ES.ID_GRUPO_ESPECIE
+  FROM "KAVRO_MAT.NOTA_ENTRADA" NE
+  JOIN "KAVRO_PEC.ITEM_ESPECIE_NOTA" IT ON IT.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+  JOIN "KAVRO_PEC.ACERTO_NOTA_FISCAL" ANF ON ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+  JOIN "KAVRO_PEC.ACERTO" AC ON AC.ID_ACERTO = ANF.ID_ACERTO
+  JOIN "KAVRO_PEC.ORDEM_COMPRA_GADO" OC ON OC.ID_ORDEM_COMPRA_GADO = AC.ID_ORDEM_COMPRA_GADO
+  JOIN "KAVRO_PEC.ESPECIE_GADO" ES ON ES.ID_ESPECIE_GADO = IT.ID_ESPECIE_GADO
+ WHERE NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2 AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL
+   AND AC.CANCELADO <> 1
+ ORDER BY 1, 2, 3
 )SQL";
 
-// The day's entry invoices are few among all: the queries start from the issue-date index
-// (a unary + keeps the planner off the company indexes, which select far more rows).
+namespace {
+
+// The day's queries read every company's and kind's rows once (?1/?2 the day's bounds);
+// each bulletin's routine picks its own from them (Session::dayRows): a day's bulletins are
+// generated and printed one after another.
 
 // The joins of the day's entry-invoice items (one row per item and slaughter-lot weight).
 #define ENTRY_ITEM_TABLES                                                                      \
@@ -66,25 +67,23 @@ SELECT DISTINCT ES.ID_GRUPO_ESPECIE
     " AND LTA.ID_LOTE_ABATE = LAP.ID_LOTE_ABATE AND LAP.ID_ESPECIE_GADO_NOTA = IT.ID_ESPECIE_GADO" \
     " AND AL.ID_LOTE_ABATE = LTA.ID_LOTE_ABATE AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL" \
     " AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
-// ?2 kind, ?3/?4 the day's bounds, ?5 grouped flag, ?6 species group, ?7 company.
-#define ENTRY_ITEM_FILTER                                                                        \
-    " AND OC.TIPO_ABATE = ?2 AND AC.CANCELADO <> 1"                                              \
-    " AND NE.DATA_EMISSAO >= ?3 AND NE.DATA_EMISSAO < ?4"                                        \
-    " AND ((?5 = 0) OR ((?5 = 1) AND (GR.ID_GRUPO_ESPECIE = ?6)))"                               \
-    " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL AND +OC.CODIGO_EMPRESA = ?7"
+#define ENTRY_ITEM_DAY                                                          \
+    " AND AC.CANCELADO <> 1 AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2" \
+    " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL"
 
 // The day's items of both origins: one row per item as the other-state list groups them
-// (the same-state list groups more coarsely; its rows are summed from these). ?1 is the
-// company's state; the supplier's entity is joined loosely because only the other-state
-// list requires it.
+// (the same-state list groups more coarsely; its rows are summed from these), with the
+// farm's state and the row's company, kind and group last. The supplier's entity is
+// joined loosely because only the other-state list requires it.
 const char* const kDayItems =
     "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE,"
     "       IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, OC.ID_ORDEM_COMPRA_GADO,"
-    "       ENT.REGIME_ESPECIAL, PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE, CID.UF = ?1, SUM(LAP.PESO)"
+    "       ENT.REGIME_ESPECIAL, PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE, CID.UF, SUM(LAP.PESO),"
+    "       OC.CODIGO_EMPRESA, OC.TIPO_ABATE, GR.ID_GRUPO_ESPECIE"
     ENTRY_ITEM_TABLES
     " LEFT JOIN \"KAVRO_MAT.FORNECEDOR\" FORN ON FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR"
     " LEFT JOIN \"KAVRO_VEN.ENTIDADE\" ENT ON ENT.ID_ENTIDADE = FORN.ID_ENTIDADE"
-    " WHERE" ENTRY_ITEM_JOINS " AND CID.UF IS NOT NULL" ENTRY_ITEM_FILTER
+    " WHERE" ENTRY_ITEM_JOINS " AND CID.UF IS NOT NULL" ENTRY_ITEM_DAY
     " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, GR.DESCRICAO, ES.ID_ESPECIE_GADO,"
     "          ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS,"
     "          OC.ID_ORDEM_COMPRA_GADO, ENT.REGIME_ESPECIAL, IT.VALOR_TOTAL, AC.ICMS_ORIGEM,"
@@ -167,25 +166,23 @@ const char* const kSettledValues =
     " WHERE ANF.ID_ACERTO = ACE.ID_ACERTO AND ANF.SEQUENCIAL_NOTA_ENTRADA IN (SELECT value FROM json_each(?9))"
     " GROUP BY ANF.SEQUENCIAL_NOTA_ENTRADA";
 
-// The statement's entry invoices from other states: ordinary ones through their
-// settlements, complement invoices through their tax record. ?1 state, ?2 kind, ?3/?4 day,
-// ?5 grouped flag, ?6 species group, ?7 company.
+// The statement's entry invoices: ordinary ones through their settlements, complement
+// invoices through their tax record, with the farm's state, the row's company, kind and
+// group, and 1 for a complement last (a complement's company is the invoice's own).
 const char* const kStatementInvoices =
-    "SELECT DISTINCT * FROM ("
-    " SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA NUMERO_NFE, NE.SERIE, NE.ALIQUOTA_ICMS,"
-    "        NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM,"
-    "        AC.DATA_ICMS, AC.CIDADE_ICMS, AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS,"
-    "        E.ID_ENTIDADE, E.REGIME_ESPECIAL, NULL UF, 0 BASE_CALCULO, 0 ALIQUOTA,"
-    "        0 IMPOSTO_CREDITADO"
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA NUMERO_NFE, NE.SERIE, NE.ALIQUOTA_ICMS,"
+    "       NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM,"
+    "       AC.DATA_ICMS, AC.CIDADE_ICMS, AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS,"
+    "       E.ID_ENTIDADE, E.REGIME_ESPECIAL, NULL UF, 0 BASE_CALCULO, 0 ALIQUOTA,"
+    "       0 IMPOSTO_CREDITADO, CID.UF, OC.CODIGO_EMPRESA, OC.TIPO_ABATE, GR.ID_GRUPO_ESPECIE, 0"
     ENTRY_ITEM_TABLES ", \"KAVRO_MAT.FORNECEDOR\" F, \"KAVRO_VEN.ENTIDADE\" E"
     " WHERE" ENTRY_ITEM_JOINS
-    " AND F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND F.ID_ENTIDADE = E.ID_ENTIDADE"
-    " AND CID.UF <> ?1" ENTRY_ITEM_FILTER
+    " AND F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND F.ID_ENTIDADE = E.ID_ENTIDADE" ENTRY_ITEM_DAY
     " UNION ALL"
     " SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS,"
     "        NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, 0, 0, NULL, CID.DESCRICAO, NULL, NULL, NULL,"
     "        ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF, T.BASE_CALCULO, T.ALIQUOTA,"
-    "        T.IMPOSTO_CREDITADO"
+    "        T.IMPOSTO_CREDITADO, CID.UF, NE.CODIGO_EMPRESA, NULL, NULL, 1"
     "   FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_FIN.CEP\" CEP,"
     "        \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_VEN.ENTIDADE\" ENT,"
     "        \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_MAT.TRIBUTACAO_ENTRADA\" T"
@@ -193,10 +190,8 @@ const char* const kStatementInvoices =
     "    AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL AND PPD.CEP = CEP.CEP"
     "    AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
     "    AND NE.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA"
-    "    AND CID.UF <> ?1 AND NE.DATA_EMISSAO >= ?3 AND NE.DATA_EMISSAO < ?4"
-    "    AND NE.COMPLEMENTO = 1 AND T.CODIGO_TIPO_IMPOSTO = 1 AND NE.TIPO IS NULL"
-    "    AND +NE.CODIGO_EMPRESA = ?7"
-    ") ORDER BY NUMERO_NFE IS NULL, NUMERO_NFE, SEQUENCIAL_NOTA_ENTRADA";
+    "    AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
+    "    AND NE.COMPLEMENTO = 1 AND T.CODIGO_TIPO_IMPOSTO = 1 AND NE.TIPO IS NULL";
 
 // Replacing a bulletin's printed rows and statement rows.
 const char* const kDeletePrinted = "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1";
@@ -213,7 +208,35 @@ const char* const kInsertStatement =
 
 // ---- values as the reading side sees them -----------------------------------------------
 
-inline double nz(const Native& q, int col) { return q.isNull(col) ? 0.0 : q.real(col); }
+// A kept row of a day's query, read as a statement's current row is.
+class Cells {
+public:
+    explicit Cells(const QVariantList& row) : r_(row) {}
+    bool isNull(int col) const { return !r_[col].isValid() || r_[col].isNull(); }
+    double real(int col) const { return r_[col].toDouble(); }
+    qint64 integer(int col) const { return std::llround(r_[col].toDouble()); }
+    QString text(int col) const { return r_[col].toString(); }
+    QVariant value(int col) const { return r_[col]; }
+
+private:
+    const QVariantList& r_;
+};
+
+template <typename Row>
+double nz(const Row& q, int col) {
+    return q.isNull(col) ? 0.0 : q.real(col);
+}
+
+// What a bulletin's routine keeps of the day's rows, whose columns from `col` on are the
+// company, the kind and the species group: its company and kind, and its group when
+// grouped. A NULL on either side matches nothing, as in the database.
+bool ofBulletin(const Cells& r, int col, const std::optional<double>& company, const QString& kind,
+                const std::optional<double>& grouped, const std::optional<double>& group) {
+    if (!company || r.isNull(col) || r.real(col) != *company) return false;
+    if (r.isNull(col + 1) || r.text(col + 1) != kind || !grouped) return false;
+    if (*grouped == 0) return true;
+    return *grouped == 1 && group && !r.isNull(col + 2) && r.real(col + 2) == *group;
+}
 
 QString storedOrNull(const QDateTime& dt) { return dt.isValid() ? storedDateTime(dt) : QString(); }
 
@@ -242,7 +265,10 @@ void bindNumber(Native& q, int i, const std::optional<double>& n) {
 }
 
 // Keys for lists a query fills once and the rows look up.
-inline qint64 key(const Native& q, int col) { return q.isNull(col) ? -1 : q.integer(col); }
+template <typename Row>
+qint64 key(const Row& q, int col) {
+    return q.isNull(col) ? -1 : q.integer(col);
+}
 // A list of keys as the JSON array the lookups take.
 QString idList(const QSet<qint64>& ids) {
     QStringList parts;
@@ -404,16 +430,15 @@ QString compressNumbers(const QList<qint64>& numbers) {
 
 QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
+                                         const QList<QVariantList>& dayGroups,
                                          const std::function<qint64()>& nextId,
                                          const std::function<void()>& wrote) {
     const QString from = storedDate(day);
-    const QString to = storedDate(day.addDays(1));
 
-    QList<qint64> groups;
-    {
-        Native q(driver, kDayGroups);
-        q.bind(1, company).bind(2, kind).bind(3, from).bind(4, to);
-        while (q.step()) groups.push_back(q.integer(0));
+    QList<qint64> groups;  // in order, once each
+    for (const QVariantList& r : dayGroups) {
+        if (r[0].isValid() && r[0].toDouble() == double(company) && r[1].toString() == kind && r[2].isValid())
+            groups.push_back(std::llround(r[2].toDouble()));
     }
     QSet<qint64> existingGroups;
     bool dayCovered = false;  // an existing bulletin for the whole day
@@ -478,14 +503,17 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     const QString k = kindArg(kind);
     const auto c = numberArg(company);
     const auto g = numberArg(grouped);
+    beginDayRows();
+    const QList<QVariantList> dayGroups = dayRows(kDayGroups, dt.date());
     QList<CreatedBulletin> created;
     atomically(driver_, QStringLiteral("erpdb_gerar"), [&] {
         created = generateBulletins(
-            driver_, dt.date(), c ? std::llround(*c) : 0, g && *g == 1, k,
+            driver_, dt.date(), c ? std::llround(*c) : 0, g && *g == 1, k, dayGroups,
             [this] { return nextValue(QStringLiteral("KAVRO_PEC.SQ_BOLETIM_ABATE")); },
             [this] { wrote(); });
     });
     driver_.commit();
+    keepDayRows();
     return static_cast<int>(created.size());
 }
 
@@ -496,6 +524,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
     const auto id = numberArg(bulletin);
     if (!id || !bulletinExists(driver_, std::llround(*id))) return 0;
     const qint64 bulletinId = std::llround(*id);
+    beginDayRows();
     const auto c = numberArg(company);
     const auto g = numberArg(group);
     const auto flag = numberArg(grouped);
@@ -521,7 +550,8 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
     QList<Row> rows;
     if (dayB.valid && !uf.isEmpty() && !k.isEmpty()) {
         // Columns of kDayItems.
-        enum { NE, GROUP, SPECIES_ID, SPECIES, HEADS, UNIT, RATE, TOTAL, ORDER, REGIME, FARM, PRODUCER, SAME, WEIGHT };
+        enum { NE, GROUP, SPECIES_ID, SPECIES, HEADS, UNIT, RATE, TOTAL, ORDER, REGIME, FARM, PRODUCER, UF, WEIGHT,
+               COMPANY };
         struct Item {
             qint64 entry, order, producer, species;
             QString name;
@@ -532,15 +562,11 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         QHash<QString, int> sameItems;  // the same-state list's own rows, weights summed
         QList<Item> others;
         QSet<qint64> otherEntries;
-        {
-            Use use(statement(kDayItems));
-            Native& items = *use;
-            items.bind(1, uf).bind(2, k).bind(3, dayB.from).bind(4, dayB.to);
-            bindNumber(items, 5, flag);
-            bindNumber(items, 6, g);
-            bindNumber(items, 7, c);
-            while (items.step()) {
-                if (items.integer(SAME) == 1) {
+        for (const QVariantList& row : dayRows(kDayItems, dayB.day)) {
+            const Cells items(row);
+            if (!ofBulletin(items, COMPANY, c, k, flag, g)) continue;
+            {
+                if (items.text(UF) == uf) {
                     QString itemKey;
                     for (int col : {NE, GROUP, SPECIES, HEADS, UNIT, RATE, TOTAL})
                         itemKey += (items.isNull(col) ? QStringLiteral("\x01") : items.text(col)) + u'\x1f';
@@ -605,6 +631,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         }
     });
     driver_.commit();
+    keepDayRows();
     return static_cast<int>(rows.size());
 }
 
@@ -616,6 +643,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
     const auto id = numberArg(bulletin);
     if (!id || !bulletinExists(driver_, std::llround(*id))) return 0;
     const qint64 bulletinId = std::llround(*id);
+    beginDayRows();
     const auto c = numberArg(company);
     const auto g = numberArg(group);
     const auto flag = numberArg(grouped);
@@ -660,17 +688,36 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             bool hasSerieIcms, hasCidadeIcms, hasEspecieIcms, hasDocumentoIcms, hasDataIcms;
         };
         enum { SEQ, NFE, SERIE, ALIQ, FARM, COMPL, ORDER, ICMS_ORIGEM, DATA_ICMS, CIDADE_ICMS, ESPECIE_ICMS,
-               DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER, REGIME, UF, BASE, ALIQUOTA, CREDITADO };
+               DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER, REGIME, UF, BASE, ALIQUOTA, CREDITADO, FARM_UF, COMPANY,
+               COMPLEMENT_ROW = COMPANY + 3 };
+        // The bulletin's rows from other states, each once, in invoice number order.
+        QList<QVariantList> picked;
+        QSet<QString> seen;
+        for (const QVariantList& row : dayRows(kStatementInvoices, dayB.day)) {
+            const Cells r(row);
+            if (r.isNull(FARM_UF) || r.text(FARM_UF) == state) continue;
+            const bool ofThis = r.integer(COMPLEMENT_ROW) == 1
+                                    ? c && !r.isNull(COMPANY) && r.real(COMPANY) == *c
+                                    : ofBulletin(r, COMPANY, c, k, flag, g);
+            if (!ofThis) continue;
+            QString distinct;
+            for (int col = SEQ; col <= CREDITADO; ++col)
+                distinct += (r.isNull(col) ? QStringLiteral("\x01") : r.text(col)) + u'\x1f';
+            if (seen.contains(distinct)) continue;
+            seen.insert(distinct);
+            picked << row;
+        }
+        std::stable_sort(picked.begin(), picked.end(), [](const QVariantList& a, const QVariantList& b) {
+            const bool an = !a[NFE].isValid(), bn = !b[NFE].isValid();
+            if (an != bn) return bn;
+            if (!an && a[NFE].toDouble() != b[NFE].toDouble()) return a[NFE].toDouble() < b[NFE].toDouble();
+            return a[SEQ].toDouble() < b[SEQ].toDouble();
+        });
         QList<Invoice> invoices;
         QSet<qint64> orders, entries;
         {
-            Use use(statement(kStatementInvoices));
-            Native& inv = *use;
-            inv.bind(1, state).bind(2, k).bind(3, dayB.from).bind(4, dayB.to);
-            bindNumber(inv, 5, flag);
-            bindNumber(inv, 6, g);
-            bindNumber(inv, 7, c);
-            while (inv.step()) {
+            for (const QVariantList& row : picked) {
+                const Cells inv(row);
                 Invoice i;
                 i.entry = key(inv, SEQ);
                 i.order = static_cast<qint64>(std::llround(nz(inv, ORDER)));
@@ -796,6 +843,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         }
     });
     driver_.commit();
+    keepDayRows();
     return static_cast<int>(rows.size());
 }
 

@@ -613,13 +613,14 @@ void Generator::bulletins(const QDate& day, const QList<OrderFacts>& facts) {
     Native& cert = stmt("certificado",
                         "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO\" (ID_BOLETIM_ABATE_CERTIFICADO,"
                         " ID_BOLETIM_ABATE, NUMERO_CERTIFICADO, UF, VALOR_CREDITO, TIPO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    const QList<QVariantList> dayGroups = readDayRows(d_, kDayGroups, day);
     for (const CompanyInfo& c : kCompanies) {
         for (const QString& kind : {QStringLiteral("P"), QStringLiteral("T")}) {
             bool any = false;
             for (const OrderFacts& f : facts) any = any || (f.company == c.code && f.kind == kind);
             if (!any) continue;
             const QList<CreatedBulletin> made =
-                generateBulletins(d_, day, c.code, c.grouped, kind, [this] { return ++bulletinId_; }, {});
+                generateBulletins(d_, day, c.code, c.grouped, kind, dayGroups, [this] { return ++bulletinId_; }, {});
             for (const CreatedBulletin& b : made) {
                 ++sum_.rows;
                 ++sum_.bulletins;

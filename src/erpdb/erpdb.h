@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -159,6 +160,15 @@ public:
     // prepared once per connection.
     Native& statement(const char* sql);
 
+    // The rows of a query over a whole day (native SQL that lives for the program's life,
+    // ?1 and ?2 the day's bounds), read once and kept for the day's other bulletins. A
+    // routine that uses them calls beginDayRows() first, which drops them when anything
+    // changed the database since, and keepDayRows() after its own committed writes, which
+    // touch none of the rows kept.
+    void beginDayRows();
+    QList<QVariantList> dayRows(const char* sql, const QDate& day);
+    void keepDayRows();
+
 private:
     db::SqliteDriver& driver_;
     QString user_;
@@ -167,6 +177,13 @@ private:
     QList<Inconsistency> pending_;
     QHash<QString, std::shared_ptr<db::Statement>> sequenceStatements_;
     QHash<const char*, std::shared_ptr<Native>> statements_;
+    struct DayRows {
+        QDate day;
+        QList<QVariantList> rows;
+    };
+    QHash<const char*, DayRows> dayRows_;
+    QPair<qint64, qint64> dayStamp_{-1, -1};  // the database's change counters when kept
+    QPair<qint64, qint64> changeStamp();
     std::function<void()> writeHook_;
 };
 

@@ -32,14 +32,21 @@ struct CreatedBulletin {
     int year = 0;
 };
 
+// Every row of a native query whose ?1 and ?2 are a day's bounds.
+QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day);
+// The day's slaughtered species groups: rows of company, kind and group.
+extern const char* const kDayGroups;
+
 // The generation proper: the company's missing bulletins of the day and kind ('P' or 'T'),
 // one per slaughtered species group when grouped, one for the day otherwise (recorded
 // under the lowest slaughtered group). Numbers run per company, year and kind: per group
 // for grouped bulletins, across groups for bulletins of the whole day. Keys come from
 // nextId. Raises ORA-20001 when the day
-// has no slaughter and no bulletin. Runs inside the caller's transaction.
+// has no slaughter and no bulletin. Runs inside the caller's transaction. dayGroups are
+// the rows of kDayGroups for the day.
 QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
+                                         const QList<QVariantList>& dayGroups,
                                          const std::function<qint64()>& nextId,
                                          const std::function<void()>& wrote);
 

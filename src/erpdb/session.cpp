@@ -47,6 +47,9 @@ QString textArg(const QVariant& v) {
 
 double cleanAmount(double v) {
     if (!std::isfinite(v)) return v;
+    // Below a million the scaled value is exact to far less than a unit, so rounding it
+    // and scaling back gives the double nearest to the decimal result.
+    if (std::fabs(v) < 1e6) return std::round(v * 1e9) / 1e9;
     return core::roundHalfAway(v, 9);
 }
 
@@ -246,6 +249,44 @@ Native& Session::statement(const char* sql) {
     if (it == statements_.end()) it = statements_.insert(sql, std::make_shared<Native>(driver_, sql));
     return *it.value();
 }
+
+// ---- a day's rows ----------------------------------------------------------------------------
+
+QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day) {
+    Native q(driver, sql);
+    q.bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
+    QList<QVariantList> rows;
+    const int n = q.columnCount();
+    while (q.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c) row << q.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
+// What this connection changed (rolled-back changes count too) and what others committed.
+QPair<qint64, qint64> Session::changeStamp() {
+    Native& version = statement("PRAGMA data_version");
+    const qint64 v = version.scalar().toLongLong();
+    return {static_cast<qint64>(sqlite3_total_changes64(driver_.handle())), v};
+}
+
+void Session::beginDayRows() {
+    const auto now = changeStamp();
+    if (now == dayStamp_) return;
+    dayRows_.clear();
+    dayStamp_ = now;
+}
+
+QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {
+    auto it = dayRows_.find(sql);
+    if (it == dayRows_.end() || it->day != day) it = dayRows_.insert(sql, DayRows{day, readDayRows(driver_, sql, day)});
+    return it->rows;
+}
+
+void Session::keepDayRows() { dayStamp_ = changeStamp(); }
 
 // ---- sequences ------------------------------------------------------------------------------
 
