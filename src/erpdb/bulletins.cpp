@@ -89,24 +89,27 @@ const char* const kDayItems =
     "          OC.ID_ORDEM_COMPRA_GADO, ENT.REGIME_ESPECIAL, IT.VALOR_TOTAL, AC.ICMS_ORIGEM,"
     "          PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE";
 
-// The producer invoices of the listed orders (?9, a JSON array) and kind (?1), in number order; a row's
-// lookup takes those of its order, producer and farm.
+// The producer invoices of the orders of the day's entry invoices, in number order, with
+// the order's kind last; a row's lookup takes those of its order, producer and farm.
 const char* const kProducerInvoices =
     "SELECT OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, PPR.ID_PROPRIEDADE_RURAL,"
     "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS,"
-    "       CID.DESCRICAO, CID.UF, NFP.VALOR_TOTAL, NFP.VALOR_ICMS"
+    "       CID.DESCRICAO, CID.UF, NFP.VALOR_TOTAL, NFP.VALOR_ICMS, OCG.TIPO_ABATE"
     "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_FIN.CIDADE\" CID,"
     "       \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_FIN.CEP\" CEP, \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR"
     " WHERE NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
     "   AND NFP.ID_PROPRIEDADE_RURAL = PPR.ID_PROPRIEDADE_RURAL"
     "   AND PPR.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
-    "   AND OCG.TIPO_ABATE = ?1 AND OCG.ID_ORDEM_COMPRA_GADO IN (SELECT value FROM json_each(?9))"
+    "   AND OCG.ID_ORDEM_COMPRA_GADO IN (SELECT AC.ID_ORDEM_COMPRA_GADO"
+    "         FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" AC"
+    "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND AC.ID_ACERTO = ANF.ID_ACERTO"
+    "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)"
     " ORDER BY NFP.NUMERO_NOTA_FISCAL_PRODUTOR";
 
-// The ICMS stated on the producer invoices behind the listed entry invoices (?9), one row
+// The ICMS stated on the producer invoices behind the day's entry invoices, one row
 // per producer invoice and species (and per entry invoice and order, so that each row of
 // a list finds its own). The schedule is the one of the producer invoices' state, which is
-// the state of the farm's city; ?1 is the kind.
+// the state of the farm's city.
 #define SPECIES_ICMS_TABLES                                                                          \
     " FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP,"     \
     " \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_MAT.NOTA_ENTRADA\" NE,"                           \
@@ -122,16 +125,17 @@ const char* const kProducerInvoices =
     " AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"                                    \
     " AND NFP.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"                                   \
     " AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE AND PCG.UF = CID.UF"           \
-    " AND OCG.TIPO_ABATE = ?1 AND NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT value FROM json_each(?9))"
+    " AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
 #define SPECIES_ICMS_GROUPS                                                              \
     "INFP.ID_ESPECIE_GADO, NFP.ALIQUOTA_ICMS, PCG.DESCONTO_ICMS,"                        \
     " NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO"
 // Columns: 0 entry invoice, 1 order, 2 producer, 3 species, 4 discount, 5 items' value,
-// 6 producer rate, 7 entry rate, 8 gross value (9 heads, 10 schedule value per head).
+// 6 producer rate, 7 entry rate, 8 gross value, 9 kind (10 heads, 11 schedule value per
+// head, 12 species group).
 #define SPECIES_ICMS_COLUMNS                                                                   \
     "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE,"             \
     " INFP.ID_ESPECIE_GADO, PCG.DESCONTO_ICMS, SUM(INFP.VALOR), NFP.ALIQUOTA_ICMS,"             \
-    " NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO"
+    " NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO, OCG.TIPO_ABATE"
 
 // The bulletin's other-state items: per producer and species, credit notes left out.
 const char* const kItemSpeciesIcms =
@@ -144,26 +148,26 @@ const char* const kOrderSpeciesIcms =
     " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
     " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS;
 
-// The same with heads and the tax schedule value per head of the order's items;
-// ?2 grouped flag, ?3 species group.
+// The same with heads, the tax schedule value per head of the order's items and the
+// species group.
 const char* const kOrderSpeciesIcmsWithSchedule =
-    SPECIES_ICMS_COLUMNS ", INFP.QUANTIDADE, IO.VALOR_PAUTA"
+    SPECIES_ICMS_COLUMNS ", INFP.QUANTIDADE, IO.VALOR_PAUTA, GE.ID_GRUPO_ESPECIE"
     SPECIES_ICMS_TABLES ", \"KAVRO_PEC.ESPECIE_GADO\" EG, \"KAVRO_PEC.GRUPO_ESPECIE\" GE,"
     " \"KAVRO_PEC.ITEM_ORDEM_COMPRA_GADO\" IO"
     SPECIES_ICMS_WHERE
     " AND EG.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO AND EG.ID_GRUPO_ESPECIE = GE.ID_GRUPO_ESPECIE"
     " AND IO.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
-    " AND ((?2 = 0) OR ((?2 = 1) AND (GE.ID_GRUPO_ESPECIE = ?3)))"
     " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
     ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA"
     " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
     ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA";
 
-// The gross value of the settlements of each listed entry invoice (?9).
+// The gross value of the settlements of each of the day's entry invoices.
 const char* const kSettledValues =
     "SELECT ANF.SEQUENCIAL_NOTA_ENTRADA, SUM(ACE.VALOR_BRUTO)"
-    "  FROM \"KAVRO_PEC.ACERTO\" ACE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF"
-    " WHERE ANF.ID_ACERTO = ACE.ID_ACERTO AND ANF.SEQUENCIAL_NOTA_ENTRADA IN (SELECT value FROM json_each(?9))"
+    "  FROM \"KAVRO_PEC.ACERTO\" ACE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_MAT.NOTA_ENTRADA\" NE"
+    " WHERE ANF.ID_ACERTO = ACE.ID_ACERTO AND ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
+    "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
     " GROUP BY ANF.SEQUENCIAL_NOTA_ENTRADA";
 
 // The statement's entry invoices: ordinary ones through their settlements, complement
@@ -259,22 +263,10 @@ DayBounds dayBounds(const QVariant& v) {
     return b;
 }
 
-// Binds a number argument, NULL when absent (a NULL matches nothing, as on the server).
-void bindNumber(Native& q, int i, const std::optional<double>& n) {
-    if (n) q.bind(i, *n); else q.bindNull(i);
-}
-
 // Keys for lists a query fills once and the rows look up.
 template <typename Row>
 qint64 key(const Row& q, int col) {
     return q.isNull(col) ? -1 : q.integer(col);
-}
-// A list of keys as the JSON array the lookups take.
-QString idList(const QSet<qint64>& ids) {
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids) parts << QString::number(id);
-    return u'[' + parts.join(u',') + u']';
 }
 
 // A kept statement, ready for its next use when this one ends.
@@ -307,11 +299,13 @@ struct ProducerInvoices {
     QList<qint64> list;
 };
 
-QMap<Key3, ProducerInvoices> producerInvoices(Native& q, const QSet<qint64>& orders, const QString& kind) {
+// From the rows of kProducerInvoices: those of the orders and kind.
+QMap<Key3, ProducerInvoices> producerInvoices(const QList<QVariantList>& rows, const QSet<qint64>& orders,
+                                              const QString& kind) {
     QMap<Key3, ProducerInvoices> out;
-    if (orders.isEmpty()) return out;
-    q.bind(1, kind).bind(9, idList(orders));
-    while (q.step()) {
+    for (const QVariantList& row : rows) {
+        const Cells q(row);
+        if (!orders.contains(key(q, 0)) || q.isNull(11) || q.text(11) != kind) continue;
         ProducerInvoices& r = out[{key(q, 0), key(q, 1), key(q, 2)}];
         r.found = true;
         r.list.push_back(static_cast<qint64>(std::llround(nz(q, 3))));
@@ -334,15 +328,24 @@ struct SpeciesRow {
     double schedule = 0;
 };
 
-std::optional<double> opt(const Native& q, int col) {
+std::optional<double> opt(const Cells& q, int col) {
     return q.isNull(col) ? std::nullopt : std::optional<double>(q.real(col));
 }
 
-// Runs a species ICMS query and files its rows under their key, in the query's order.
+// Files the rows of a species ICMS query of the entry invoices and kind under their key,
+// in the query's order; with the schedule, of the bulletin's group when grouped.
 template <typename Key>
-QMap<Key, QList<SpeciesRow>> speciesRows(Native& q, bool withSchedule, Key (*keyOf)(const Native&)) {
+QMap<Key, QList<SpeciesRow>> speciesRows(const QList<QVariantList>& rows, const QSet<qint64>& entries,
+                                         const QString& kind, Key (*keyOf)(const Cells&), bool withSchedule = false,
+                                         const std::optional<double>& grouped = {},
+                                         const std::optional<double>& group = {}) {
     QMap<Key, QList<SpeciesRow>> out;
-    while (q.step()) {
+    for (const QVariantList& row : rows) {
+        const Cells q(row);
+        if (!entries.contains(key(q, 0)) || q.isNull(9) || q.text(9) != kind) continue;
+        if (withSchedule && !(grouped && (*grouped == 0 || (*grouped == 1 && group && !q.isNull(12) &&
+                                                             q.real(12) == *group))))
+            continue;
         SpeciesRow r;
         r.species = key(q, 3);
         r.discount = opt(q, 4);
@@ -351,8 +354,8 @@ QMap<Key, QList<SpeciesRow>> speciesRows(Native& q, bool withSchedule, Key (*key
         r.entryRate = opt(q, 7);
         r.gross = opt(q, 8);
         if (withSchedule) {
-            r.heads = opt(q, 9);
-            r.schedule = nz(q, 10);
+            r.heads = opt(q, 10);
+            r.schedule = nz(q, 11);
         }
         out[keyOf(q)].push_back(r);
     }
@@ -390,8 +393,8 @@ SpeciesIcms summarise(const QList<SpeciesRow>& rows) {
     return r;
 }
 
-Key4 itemKey(const Native& q) { return {key(q, 0), key(q, 1), key(q, 2), key(q, 3)}; }
-Key3 invoiceOrderKey(const Native& q) { return {key(q, 0), key(q, 1), 0}; }
+Key4 itemKey(const Cells& q) { return {key(q, 0), key(q, 1), key(q, 2), key(q, 3)}; }
+Key3 invoiceOrderKey(const Cells& q) { return {key(q, 0), key(q, 1), 0}; }
 
 bool bulletinExists(db::SqliteDriver& driver, qint64 id) {
     Native q(driver, "SELECT 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1");
@@ -591,12 +594,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         }
         // Other states: each item's taxed value and credit as the pre-printed sheet has them.
         QMap<Key4, QList<SpeciesRow>> icms;
-        if (!otherEntries.isEmpty()) {
-            Use use(statement(kItemSpeciesIcms));
-            Native& q = *use;
-            q.bind(1, k).bind(9, idList(otherEntries));
-            icms = speciesRows<Key4>(q, false, itemKey);
-        }
+        if (!otherEntries.isEmpty()) icms = speciesRows<Key4>(dayRows(kItemSpeciesIcms, dayB.day), otherEntries, k, itemKey);
         for (const Item& it : others) {
             const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
             const double taxed = it.total + s.icmsTotal;
@@ -749,32 +747,19 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             }
         }
         QMap<Key3, ProducerInvoices> nfps;
-        {
-            Use use(statement(kProducerInvoices));
-            nfps = producerInvoices(*use, orders, k);
-        }
+        if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day), orders, k);
         QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
         QHash<qint64, double> settled;
         if (!entries.isEmpty()) {
-            const QString list = idList(entries);
-            if (!buffalo) {
-                Use use(statement(kOrderSpeciesIcms));
-                Native& q = *use;
-                q.bind(1, k).bind(9, list);
-                plainRows = speciesRows<Key3>(q, false, invoiceOrderKey);
+            if (!buffalo)
+                plainRows = speciesRows<Key3>(dayRows(kOrderSpeciesIcms, dayB.day), entries, k, invoiceOrderKey);
+            if (buffalo || bulletinsInPeriod > 1)
+                scheduleRows = speciesRows<Key3>(dayRows(kOrderSpeciesIcmsWithSchedule, dayB.day), entries, k,
+                                                 invoiceOrderKey, true, flag, g);
+            for (const QVariantList& row : dayRows(kSettledValues, dayB.day)) {
+                const Cells q(row);
+                if (entries.contains(q.integer(0))) settled.insert(q.integer(0), nz(q, 1));
             }
-            if (buffalo || bulletinsInPeriod > 1) {
-                Use use(statement(kOrderSpeciesIcmsWithSchedule));
-                Native& q = *use;
-                q.bind(1, k).bind(9, list);
-                bindNumber(q, 2, flag);
-                bindNumber(q, 3, g);
-                scheduleRows = speciesRows<Key3>(q, true, invoiceOrderKey);
-            }
-            Use use(statement(kSettledValues));
-            Native& q = *use;
-            q.bind(9, list);
-            while (q.step()) settled.insert(q.integer(0), nz(q, 1));
         }
 
         for (const Invoice& i : invoices) {

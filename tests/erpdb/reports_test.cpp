@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "erpdb/erpdb.h"
+#include "platform/db/sqlite_driver.h"
 #include "support/erpfixture.h"
 
 using testsupport::ErpFixture;
@@ -273,4 +274,32 @@ TEST(ErpStatementRows, EmptyStateOrBulletinGivesNoRows) {
     EXPECT_EQ(erp.session().relatorioDemonstIcms(d.bulletin, kDay, 1, 1, QVariant(), 1, "P"), 0);
     EXPECT_EQ(erp.session().relatorioDemonstIcms(0, QVariant(), 1, QVariant(), "SP", 1, "P"), 0);
     EXPECT_EQ(erp.count("KAVRO_PEC.REL_DEMONSTRATIVO_ICMS"), 0);
+}
+
+// The routines read a day's rows once for all its bulletins; a change made in between,
+// on this connection or by another, is seen by the next call.
+TEST(ErpPrintedRows, ChangesBetweenCallsAreSeen) {
+    ErpFixture erp;
+    erp.addCompany({.code = 1, .uf = "SP"});
+    const qint64 b = erp.addBulletin({.day = kDay});
+    auto p = erp.addPurchase({.day = kDay, .items = {{.species = ErpFixture::kBoi, .heads = 10, .unitValue = 1000}}});
+    const auto heads = [&] {
+        erp.session().relatorioBoletimAbate(b, kDay, 1, ErpFixture::kBovinos, 1, "P");
+        return erp.scalar("SELECT SUM(QUANTIDADE) FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1", {b})
+            .toDouble();
+    };
+    EXPECT_EQ(heads(), 10);
+    EXPECT_EQ(heads(), 10);
+    erp.exec("UPDATE \"KAVRO_PEC.ITEM_ESPECIE_NOTA\" SET QUANTIDADE = 12 WHERE SEQUENCIAL_NOTA_ENTRADA = ?1",
+             {p.entryInvoice});
+    EXPECT_EQ(heads(), 12);
+    {
+        auto other = db::SqliteDriver::open(erp.path());
+        other->executeScript(QStringLiteral("UPDATE \"KAVRO_PEC.ITEM_ESPECIE_NOTA\" SET QUANTIDADE = 7"
+                                            " WHERE SEQUENCIAL_NOTA_ENTRADA = %1").arg(p.entryInvoice));
+    }
+    EXPECT_EQ(heads(), 7);
+    // A second purchase of the day is generated and printed too.
+    erp.addPurchase({.day = kDay, .items = {{.species = ErpFixture::kVaca, .heads = 3}}});
+    EXPECT_EQ(heads(), 10);
 }
