@@ -32,6 +32,16 @@ constexpr const char* kTable =
     "CREATE TABLE ROWS8 (ID NUMBER PRIMARY KEY, CODE NUMBER, NAME VARCHAR2(40), NOTE VARCHAR2(60),"
     " AMOUNT NUMBER, DAY DATE, WEIGHT NUMBER, STATE VARCHAR2(2))";
 
+// 'YYYY-MM-DD HH:MM:SS' as a local date-time, read digit by digit.
+QDateTime peerDate(const char* s) {
+    auto num = [s](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) v = v * 10 + (s[at + i] - '0');
+        return v;
+    };
+    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
 void fill(BenchDb& b, int rows) {
     b.driver->executeScript(kTable);
     b.driver->startTransaction();
@@ -65,18 +75,32 @@ KAVRO_BENCHMARK("query_fetch_100k", [](bench::Reporter& r) {
                 for (int i = 0; i < n; ++i) sink = sink + (q.field(i).value().isNull() ? 0 : 1);
         },
         [&] {
+            // The same values the dataset gives: numbers as doubles, texts as QString, the
+            // DATE column as a local QDateTime parsed by hand, NULL as an invalid QVariant.
+            // (DAY holds 365 distinct days: the dataset converts each once per statement,
+            // this loop every cell, as plain code does.)
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(b.driver->handle(),
                                "SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8", -1,
                                &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int i = 0; i < 8; ++i) {
+                    QVariant v;
                     switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_INTEGER: sink = sink + static_cast<double>(sqlite3_column_int64(st, i)); break;
-                    case SQLITE_FLOAT: sink = sink + sqlite3_column_double(st, i); break;
-                    case SQLITE_TEXT: sink = sink + sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 1 : 0); break;
+                    case SQLITE_INTEGER: v = static_cast<double>(sqlite3_column_int64(st, i)); break;
+                    case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
+                    case SQLITE_TEXT: {
+                        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                        const int len = sqlite3_column_bytes(st, i);
+                        if (i == 5)
+                            v = peerDate(t);
+                        else
+                            v = QString::fromUtf8(t, len);
+                        break;
+                    }
                     default: break;
                     }
+                    sink = sink + (v.isNull() ? 0 : 1);
                 }
             }
             sqlite3_finalize(st);

@@ -25,6 +25,8 @@ public:
     // Moves to the next row; false after the last.
     virtual bool fetch() = 0;
     virtual QVariant value(int index) const = 0;
+    // The whole current row into out[0 .. columnCount()), as value() gives each.
+    virtual void readRow(QVariant* out) const;
     virtual qint64 rowsAffected() const = 0;
 };
 

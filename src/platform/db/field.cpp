@@ -12,7 +12,11 @@ namespace db {
 Field::Field(Query* query, int index, ColumnInfo column, std::shared_ptr<FieldSettings> settings)
     : query_(query), index_(index), column_(std::move(column)), settings_(std::move(settings)) {}
 
-QVariant Field::value() const { return query_->fieldValue(*this, query_->cur_); }
+QVariant Field::value() const {
+    const int r = query_->cur_;
+    if (!settings_->lookup && r >= 0 && r < query_->recordCount()) return query_->rows_[r].values[index_];
+    return query_->fieldValue(*this, r);
+}
 
 void Field::setValue(const QVariant& v) { query_->setFieldValue(*this, v); }
 
@@ -22,7 +26,7 @@ QVariant Field::oldValue() const {
     const auto& row = query_->rows_[r];
     if (query_->state_ == Query::State::Edit && !query_->cachedUpdates_)
         return query_->backup_.values[index_];
-    if (row.status != Query::RowStatus::Unmodified && !row.old.empty()) return row.old[index_];
+    if (row.status != Query::RowStatus::Unmodified && row.old) return row.old[index_];
     if (query_->state_ == Query::State::Edit) return query_->backup_.values[index_];
     if (row.status == Query::RowStatus::Inserted || query_->state_ == Query::State::Insert) return {};
     return row.values[index_];
@@ -87,7 +91,8 @@ bool Field::isModified() const {
     const int r = query_->cur_;
     if (r < 0 || !isLargeObject()) return false;
     const auto& row = query_->rows_[r];
-    return static_cast<size_t>(index_) < row.blobModified.size() && row.blobModified[index_];
+    return row.blobModified && static_cast<size_t>(index_) < row.blobModified->size() &&
+           (*row.blobModified)[index_];
 }
 
 QString Field::displayTextOf(const QVariant& v, FieldKind kind, const FieldSettings& s) {

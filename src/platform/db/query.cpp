@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
@@ -60,6 +61,51 @@ int SqlText::indexOfMarker(const QString& marker, int from) const {
 }
 
 // ---------------------------------------------------------------------------------------
+// Row storage
+
+namespace {
+constexpr size_t kFirstBlockCells = 64;
+constexpr size_t kLargestBlockCells = 8192;
+}  // namespace
+
+void Query::CellStore::reset(int width) {
+    blocks_.clear();
+    free_.clear();
+    width_ = static_cast<size_t>(std::max(width, 1));  // a slot even without columns
+    realWidth_ = static_cast<size_t>(std::max(width, 0));
+}
+
+QVariant* Query::CellStore::allocate() {
+    if (!free_.empty()) {
+        QVariant* slot = free_.back();
+        free_.pop_back();
+        return slot;
+    }
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < width_) {
+        // Blocks grow with the fetch so that a few rows stay small.
+        const size_t last = blocks_.empty() ? 0 : blocks_.back().capacity();
+        const size_t cells = std::max(width_, std::clamp(last * 2, kFirstBlockCells, kLargestBlockCells));
+        blocks_.emplace_back().reserve(cells);
+    }
+    auto& block = blocks_.back();
+    const size_t at = block.size();
+    block.resize(at + width_);
+    return block.data() + at;
+}
+
+QVariant* Query::CellStore::copyOf(const QVariant* from) {
+    QVariant* slot = allocate();
+    std::copy(from, from + realWidth_, slot);
+    return slot;
+}
+
+void Query::CellStore::release(QVariant* slot) {
+    if (!slot) return;
+    std::fill(slot, slot + width_, QVariant());
+    free_.push_back(slot);
+}
+
+// ---------------------------------------------------------------------------------------
 
 Query::Query(QObject* parent) : QObject(parent), sql_(this) {}
 
@@ -92,6 +138,7 @@ void Query::notify(void (DataLink::*fn)()) {
         pendingNotify_ = true;
         return;
     }
+    if (links_.empty()) return;
     auto links = links_;
     for (DataLink* l : links) (l->*fn)();
 }
@@ -101,6 +148,7 @@ void Query::notifyRecord(Field* f) {
         pendingNotify_ = true;
         return;
     }
+    if (links_.empty()) return;
     auto links = links_;
     for (DataLink* l : links) l->recordChanged(f);
 }
@@ -149,13 +197,14 @@ void Query::open() {
     fire(beforeOpen);
     auto st = prepareBound();
     st->execute();
-    std::vector<Row> rows;
     const int cols = st->columnCount();
+    CellStore cells;
+    cells.reset(cols);
+    std::vector<Row> rows;
     while (st->fetch()) {
-        Row r;
-        r.values.resize(cols);
-        for (int i = 0; i < cols; ++i) r.values[i] = st->value(i);
-        rows.push_back(std::move(r));
+        Row& r = rows.emplace_back();
+        r.values = cells.allocate();
+        st->readRow(r.values);
     }
     if (Database* db = database()) db->registerDataset(this);
 
@@ -171,6 +220,7 @@ void Query::open() {
         fields_.push_back(std::make_unique<Field>(this, static_cast<int>(fields_.size()), c, s));
     }
     rows_ = std::move(rows);
+    cells_ = std::move(cells);
     deleted_.clear();
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -188,6 +238,8 @@ void Query::close() {
     state_ = State::Inactive;
     rows_.clear();
     deleted_.clear();
+    backup_ = Backup();
+    cells_.reset(0);
     fields_.clear();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -421,10 +473,13 @@ QVariant Query::valueAt(int row, int field) const {
 void Query::setFieldValue(Field& f, const QVariant& v) {
     requireEditing();
     if (cur_ < 0) return;
-    QVariant value = v;
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty() && f.kind() != FieldKind::Text &&
-        f.kind() != FieldKind::Memo)
-        value = QVariant();
+    // An empty text clears a field that does not hold texts.
+    static const QVariant null;
+    const QVariant& value = v.typeId() == QMetaType::QString &&
+                                    static_cast<const QString*>(v.constData())->isEmpty() &&
+                                    f.kind() != FieldKind::Text && f.kind() != FieldKind::Memo
+                                ? null
+                                : v;
     if (f.settings_->lookup) {
         // Choosing a lookup value sets the key field to the matching key.
         const FieldSettings& s = *f.settings_;
@@ -437,8 +492,8 @@ void Query::setFieldValue(Field& f, const QVariant& v) {
     Row& row = rows_[cur_];
     row.values[f.index_] = value;
     if (f.isLargeObject()) {
-        row.blobModified.resize(fields_.size());
-        row.blobModified[f.index_] = true;
+        if (!row.blobModified) row.blobModified = std::make_unique<std::vector<bool>>(fields_.size());
+        (*row.blobModified)[f.index_] = true;
     }
     modified_ = true;
     if (f.settings_->onChange) f.settings_->onChange(f);
@@ -457,8 +512,14 @@ void Query::edit() {
     }
     if (readOnly_) throw core::Error(QStringLiteral("Cannot modify a read-only dataset"));
     fire(beforeEdit);
-    backup_ = rows_[cur_];
-    rows_[cur_].blobModified.assign(fields_.size(), false);
+    Row& row = rows_[cur_];
+    backup_.values.assign(row.values, row.values + dataFields_);
+    if (row.old)
+        backup_.old.assign(row.old, row.old + dataFields_);
+    else
+        backup_.old.clear();
+    backup_.status = row.status;
+    backup_.blobModified = std::move(row.blobModified);  // none changed yet in this edit
     modified_ = false;
     setState(State::Edit);
     fire(afterEdit);
@@ -471,8 +532,7 @@ void Query::beginInsert(bool atEnd) {
     fire(beforeInsert);
     fire(beforeScroll);
     Row r;
-    r.values.resize(dataFields_);
-    r.blobModified.assign(fields_.size(), false);
+    r.values = cells_.allocate();
     int at = atEnd || cur_ < 0 ? recordCount() : cur_;
     rows_.insert(rows_.begin() + at, std::move(r));
     cur_ = at;
@@ -512,17 +572,17 @@ Query::PreparedUpdate Query::prepareUpdate(int kind) {
     return u;
 }
 
-void Query::runUpdate(PreparedUpdate& u, const std::vector<QVariant>& values,
-                      const std::vector<QVariant>& old) {
+void Query::runUpdate(PreparedUpdate& u, const QVariant* values, const QVariant* old) {
     for (size_t i = 0; i < u.sources.size(); ++i) {
         const auto& [field, wantOld] = u.sources[i];
-        const auto& src = wantOld ? old : values;
-        u.statement->bind(static_cast<int>(i), src.empty() ? QVariant() : src[field]);
+        static const QVariant null;
+        const QVariant* src = wantOld ? old : values;
+        u.statement->bind(static_cast<int>(i), src ? src[field] : null);
     }
     u.statement->execute();
 }
 
-void Query::runUpdate(int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old) {
+void Query::runUpdate(int kind, const QVariant* values, const QVariant* old) {
     PreparedUpdate u = prepareUpdate(kind);
     runUpdate(u, values, old);
 }
@@ -543,16 +603,16 @@ void Query::post() {
     if (cachedUpdates_) {
         if (state_ == State::Edit) {
             if (row.status == RowStatus::Unmodified) {
-                row.old = backup_.values;
+                row.old = cells_.copyOf(backup_.values.data());
                 row.status = RowStatus::Modified;
             }
         } else {
             row.status = RowStatus::Inserted;
         }
     } else if (state_ == State::Edit) {
-        runUpdate(UpdateSql::Modify, row.values, backup_.values);
+        runUpdate(UpdateSql::Modify, row.values, backup_.values.data());
     } else {
-        runUpdate(UpdateSql::Insert, row.values, {});
+        runUpdate(UpdateSql::Insert, row.values, nullptr);
     }
     modified_ = false;
     setState(State::Browse);
@@ -566,11 +626,21 @@ void Query::cancel() {
     fire(beforeCancel);
     const bool wasInsert = state_ == State::Insert;
     if (wasInsert) {
-        rows_.erase(rows_.begin() + cur_);
+        eraseRow(cur_);
         if (cur_ >= recordCount()) cur_ = recordCount() - 1;
         if (rows_.empty()) bof_ = eof_ = true;
     } else {
-        rows_[cur_] = backup_;
+        Row& row = rows_[cur_];
+        std::copy(backup_.values.begin(), backup_.values.end(), row.values);
+        if (backup_.old.empty()) {
+            cells_.release(row.old);
+            row.old = nullptr;
+        } else {
+            if (!row.old) row.old = cells_.allocate();
+            std::copy(backup_.old.begin(), backup_.old.end(), row.old);
+        }
+        row.status = backup_.status;
+        row.blobModified = std::move(backup_.blobModified);
     }
     modified_ = false;
     setState(State::Browse);
@@ -591,17 +661,27 @@ void Query::remove() {
     fire(beforeDelete);
     Row& row = rows_[cur_];
     if (cachedUpdates_) {
-        if (row.status != RowStatus::Inserted)
-            deleted_.push_back({row.status == RowStatus::Modified ? row.old : row.values, cur_});
+        // The row's values as loaded move to the deleted list.
+        if (row.status == RowStatus::Modified)
+            deleted_.push_back({std::exchange(row.old, nullptr), cur_});
+        else if (row.status == RowStatus::Unmodified)
+            deleted_.push_back({std::exchange(row.values, nullptr), cur_});
     } else {
         runUpdate(UpdateSql::Delete, row.values, row.values);
     }
-    rows_.erase(rows_.begin() + cur_);
+    eraseRow(cur_);
     if (cur_ >= recordCount()) cur_ = recordCount() - 1;
     if (rows_.empty()) bof_ = eof_ = true;
     notify(&DataLink::dataSetChanged);
     fire(afterDelete);
     fire(afterScroll);
+}
+
+void Query::eraseRow(int at) {
+    Row& row = rows_[at];
+    cells_.release(row.values);
+    cells_.release(row.old);
+    rows_.erase(rows_.begin() + at);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -632,7 +712,7 @@ void Query::applyUpdates() {
     int failedRow = -1;
     try {
         std::optional<PreparedUpdate> prepared[3];
-        auto run = [&](int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old) {
+        auto run = [&](int kind, const QVariant* values, const QVariant* old) {
             if (!prepared[kind]) prepared[kind] = prepareUpdate(kind);
             runUpdate(*prepared[kind], values, old);
         };
@@ -643,7 +723,7 @@ void Query::applyUpdates() {
             if (row.status == RowStatus::Modified)
                 run(UpdateSql::Modify, row.values, row.old);
             else if (row.status == RowStatus::Inserted)
-                run(UpdateSql::Insert, row.values, {});
+                run(UpdateSql::Insert, row.values, nullptr);
         }
     } catch (...) {
         try {
@@ -662,10 +742,11 @@ void Query::applyUpdates() {
 }
 
 void Query::commitUpdates() {
+    for (const DeletedRow& d : deleted_) cells_.release(d.old);
     deleted_.clear();
     for (Row& r : rows_) {
         r.status = RowStatus::Unmodified;
-        r.old.clear();
+        cells_.release(std::exchange(r.old, nullptr));
     }
 }
 
@@ -674,10 +755,15 @@ void Query::cancelUpdates() {
     if (state_ == State::Edit || state_ == State::Insert) cancel();
     std::vector<Row> kept;
     for (Row& r : rows_) {
-        if (r.status == RowStatus::Inserted) continue;
-        if (r.status == RowStatus::Modified) r.values = r.old;
+        if (r.status == RowStatus::Inserted) {
+            cells_.release(r.values);
+            cells_.release(r.old);
+            continue;
+        }
+        if (r.status == RowStatus::Modified) cells_.release(std::exchange(r.values, r.old));
+        else cells_.release(r.old);
+        r.old = nullptr;
         r.status = RowStatus::Unmodified;
-        r.old.clear();
         kept.push_back(std::move(r));
     }
     // Deleted rows go back where they were, latest deletion last.

@@ -170,15 +170,39 @@ private:
     friend class Field;
     friend class SqlText;
     enum class RowStatus { Unmodified, Modified, Inserted };
+    // Row values live in blocks of cells, one slot of dataFields_ cells per row, so that a
+    // fetch of many rows makes a few allocations instead of one per row. Released slots are
+    // emptied and reused; everything goes at close.
+    class CellStore {
+    public:
+        void reset(int width);
+        QVariant* allocate();  // null cells
+        QVariant* copyOf(const QVariant* from);
+        void release(QVariant* slot);
+
+    private:
+        size_t width_ = 1;      // cells of a slot
+        size_t realWidth_ = 0;  // of them, columns
+        std::vector<std::vector<QVariant>> blocks_;  // never grown past their capacity
+        std::vector<QVariant*> free_;
+    };
     struct Row {
-        std::vector<QVariant> values;
-        std::vector<QVariant> old;  // as loaded (cached updates)
+        QVariant* values = nullptr;  // a slot of cells_
+        QVariant* old = nullptr;     // as loaded (cached updates): a slot, or none
         RowStatus status = RowStatus::Unmodified;
-        std::vector<bool> blobModified;
+        // Large objects changed in the row's last edit; none when null.
+        std::unique_ptr<std::vector<bool>> blobModified;
     };
     struct DeletedRow {
-        std::vector<QVariant> old;
+        QVariant* old;  // a slot of cells_
         int position;
+    };
+    // The current record as it was when its edit began, for cancel and old values.
+    struct Backup {
+        std::vector<QVariant> values;
+        std::vector<QVariant> old;  // empty: the row had no old values
+        RowStatus status = RowStatus::Unmodified;
+        std::unique_ptr<std::vector<bool>> blobModified;
     };
 
     void sqlChanged();
@@ -202,8 +226,10 @@ private:
         std::vector<std::pair<int, bool>> sources;  // field index, old value?
     };
     PreparedUpdate prepareUpdate(int kind);
-    void runUpdate(PreparedUpdate& u, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
-    void runUpdate(int kind, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
+    // `old` may be null (an inserted row): its parameters bind NULL.
+    void runUpdate(PreparedUpdate& u, const QVariant* values, const QVariant* old);
+    void runUpdate(int kind, const QVariant* values, const QVariant* old);
+    void eraseRow(int at);
     int dataFieldCount() const { return dataFields_; }
 
     QString databaseName_ = QStringLiteral("Data_Base");
@@ -215,9 +241,10 @@ private:
     int dataFields_ = 0;
     std::map<QString, std::shared_ptr<FieldSettings>> settings_;  // by upper-case name
     QStringList lookupOrder_;
+    CellStore cells_;
     std::vector<Row> rows_;
     std::vector<DeletedRow> deleted_;
-    Row backup_;
+    Backup backup_;
     int cur_ = -1;
     bool bof_ = true, eof_ = true;
     bool modified_ = false;

@@ -33,31 +33,66 @@ FieldKind kindFromDecl(const char* decl, int* size) {
 }
 
 inline int digit(const unsigned char* p) { return *p - '0'; }
-inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(unsigned char c) { return static_cast<unsigned>(c - '0') <= 9; }
+inline bool digits2(const unsigned char* p) { return isDigit(p[0]) && isDigit(p[1]); }
 
-// 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD'; anything else is not a stored date.
-bool parseStoredDate(const unsigned char* s, int n, QDateTime* out) {
+inline int number2(const unsigned char* p) { return digit(p) * 10 + digit(p + 1); }
+
+// A stored date, 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD', as its numbers in one key
+// (YYYYMMDDHHMMSS); false for any other text.
+bool storedDateKey(const unsigned char* s, int n, quint64* key) {
     if (n != 10 && n != 19) return false;
-    static const char pattern[] = "dddd-dd-dd dd:dd:dd";
-    for (int i = 0; i < n; ++i) {
-        if (pattern[i] == 'd' ? !isDigit(s[i]) : s[i] != static_cast<unsigned char>(pattern[i]))
-            return false;
-    }
-    const QDate date(digit(s) * 1000 + digit(s + 1) * 100 + digit(s + 2) * 10 + digit(s + 3),
-                     digit(s + 5) * 10 + digit(s + 6), digit(s + 8) * 10 + digit(s + 9));
+    if (!digits2(s) || !digits2(s + 2) || s[4] != '-' || !digits2(s + 5) || s[7] != '-' || !digits2(s + 8))
+        return false;
+    if (n == 19 && (s[10] != ' ' || !digits2(s + 11) || s[13] != ':' || !digits2(s + 14) || s[16] != ':' ||
+                    !digits2(s + 17)))
+        return false;
+    quint64 k = (number2(s) * 100 + number2(s + 2)) * 10000ULL + number2(s + 5) * 100 + number2(s + 8);
+    k *= 1000000;
+    if (n == 19) k += number2(s + 11) * 10000 + number2(s + 14) * 100 + number2(s + 17);
+    *key = k;
+    return true;
+}
+
+// The local date-time of a key; false when its date or time does not exist.
+bool dateTimeOfKey(quint64 key, QDateTime* out) {
+    const int time = static_cast<int>(key % 1000000);
+    const quint64 day = key / 1000000;
+    const QDate date(static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100), static_cast<int>(day % 100));
     if (!date.isValid()) return false;
-    QTime time(0, 0);
-    if (n == 19) {
-        time = QTime(digit(s + 11) * 10 + digit(s + 12), digit(s + 14) * 10 + digit(s + 15),
-                     digit(s + 17) * 10 + digit(s + 18));
-        if (!time.isValid()) return false;
-    }
-    *out = QDateTime(date, time);
+    const QTime t(time / 10000, time / 100 % 100, time % 100);
+    if (!t.isValid()) return false;
+    *out = QDateTime(date, t);
     return true;
 }
 
 QByteArray storedDate(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+}
+
+// The same text into out[0..19) digit by digit, for valid date-times of years 1 to 9999
+// (false otherwise): formatting through the locale cost more than the insert it was for.
+bool storedDate(const QDateTime& dt, char* out) {
+    if (!dt.isValid()) return false;
+    int year = 0, month = 0, day = 0;
+    dt.date().getDate(&year, &month, &day);
+    const QTime t = dt.time();
+    if (year < 1 || year > 9999) return false;
+    auto put = [&out](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, year, 4);
+    out[4] = '-';
+    put(5, month, 2);
+    out[7] = '-';
+    put(8, day, 2);
+    out[10] = ' ';
+    put(11, t.hour(), 2);
+    out[13] = ':';
+    put(14, t.minute(), 2);
+    out[16] = ':';
+    put(17, t.second(), 2);
+    return true;
 }
 
 }  // namespace
@@ -81,6 +116,7 @@ public:
         const int cols = sqlite3_column_count(stmt_);
         columns_.resize(cols);
         inferred_.resize(cols);
+        lastText_.resize(cols);
         for (int i = 0; i < cols; ++i) {
             ColumnInfo& c = columns_[i];
             if (translation_ && i < translation_->columnNames.size())
@@ -90,6 +126,7 @@ public:
             const char* decl = sqlite3_column_decltype(stmt_, i);
             c.kind = kindFromDecl(decl, &c.size);
             inferred_[i] = decl == nullptr;  // an expression: its kind shows in its values
+            uninferred_ += inferred_[i];
         }
     }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
@@ -108,6 +145,8 @@ public:
         } else {
             switch (v.typeId()) {
             case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt_, i, *static_cast<const double*>(v.constData()));
+                break;
             case QMetaType::Float:
                 rc = sqlite3_bind_double(stmt_, i, v.toDouble());
                 break;
@@ -120,21 +159,21 @@ public:
             case QMetaType::Bool:
                 rc = sqlite3_bind_int64(stmt_, i, v.toLongLong());
                 break;
-            case QMetaType::QDateTime: {
-                const QByteArray t = storedDate(v.toDateTime());
-                rc = sqlite3_bind_text(stmt_, i, t.constData(), t.size(), SQLITE_TRANSIENT);
+            case QMetaType::QDateTime:
+                rc = bindDate(i, *static_cast<const QDateTime*>(v.constData()));
                 break;
-            }
-            case QMetaType::QDate: {
-                const QByteArray t = storedDate(v.toDate().startOfDay());
-                rc = sqlite3_bind_text(stmt_, i, t.constData(), t.size(), SQLITE_TRANSIENT);
+            case QMetaType::QDate:
+                rc = bindDate(i, v.toDate().startOfDay());
                 break;
-            }
+            case QMetaType::QString:
+                rc = bindText(i, *static_cast<const QString*>(v.constData()));
+                break;
             case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
+                QByteArray& b = heldFor(i);
+                b = v.toByteArray();
                 rc = b.isEmpty() ? sqlite3_bind_null(stmt_, i)
-                                 : sqlite3_bind_blob(stmt_, i, b.constData(), b.size(),
-                                                     SQLITE_TRANSIENT);
+                                 : sqlite3_bind_blob(stmt_, i, b.constData(), static_cast<int>(b.size()),
+                                                     SQLITE_STATIC);
                 break;
             }
             default: {
@@ -147,6 +186,35 @@ public:
             }
         }
         if (rc != SQLITE_OK) throw core::Error(driver_->lastError(translation_.get()));
+    }
+
+    // The bytes of a text, date or blob parameter stay here, bound without a copy by the
+    // engine, until the parameter is bound again or the statement goes.
+    QByteArray& heldFor(int i) {
+        if (static_cast<size_t>(i) > held_.size()) held_.resize(i);
+        return held_[i - 1];
+    }
+
+    int bindDate(int i, const QDateTime& dt) {
+        QByteArray& b = heldFor(i);
+        b.resize(19);
+        if (!storedDate(dt, b.data())) b = storedDate(dt);
+        return sqlite3_bind_text(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
+    }
+
+    // Oracle: an empty text is NULL. ASCII texts (codes, flags, most names) are narrowed
+    // in place rather than encoded.
+    int bindText(int i, const QString& text) {
+        const qsizetype n = text.size();
+        if (n == 0) return sqlite3_bind_null(stmt_, i);
+        QByteArray& b = heldFor(i);
+        b.resize(n);
+        char* out = b.data();
+        const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+        qsizetype k = 0;
+        for (; k < n && u[k] < 0x80; ++k) out[k] = static_cast<char>(u[k]);
+        if (k < n) b = text.toUtf8();
+        return sqlite3_bind_text(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
     }
 
     void execute() override {
@@ -191,7 +259,16 @@ public:
         throw core::Error(msg);
     }
 
-    QVariant value(int index) const override {
+    QVariant value(int index) const override { return cell(index); }
+
+    void readRow(QVariant* out) const override {
+        for (int i = 0, n = static_cast<int>(columns_.size()); i < n; ++i) out[i] = cell(i);
+    }
+
+    qint64 rowsAffected() const override { return rowsAffected_; }
+
+private:
+    QVariant cell(int index) const {
         switch (sqlite3_column_type(stmt_, index)) {
         case SQLITE_NULL:
             return {};
@@ -210,10 +287,17 @@ public:
             const auto* s = sqlite3_column_text(stmt_, index);
             const int n = sqlite3_column_bytes(stmt_, index);
             const ColumnInfo& c = columns_[index];
-            if (c.kind == FieldKind::DateTime || inferred_[index]) {
-                QDateTime dt;
-                if (parseStoredDate(s, n, &dt)) {
+            quint64 key;
+            if ((c.kind == FieldKind::DateTime || inferred_[index]) && storedDateKey(s, n, &key)) {
+                const auto known = dates_.constFind(key);
+                if (known != dates_.cend()) {
                     infer(index, FieldKind::DateTime);
+                    return *known;
+                }
+                QDateTime dt;
+                if (dateTimeOfKey(key, &dt)) {
+                    infer(index, FieldKind::DateTime);
+                    if (dates_.size() < kDatesKept) dates_.insert(key, dt);
                     return dt;
                 }
             }
@@ -223,18 +307,28 @@ public:
                 if (ok) return d;
             }
             infer(index, FieldKind::Text);
-            return QString::fromUtf8(reinterpret_cast<const char*>(s), n);
+            QString& last = lastText_[index];
+            if (!sameAscii(s, n, last)) last = QString::fromUtf8(reinterpret_cast<const char*>(s), n);
+            return last;
         }
         }
     }
 
-    qint64 rowsAffected() const override { return rowsAffected_; }
+    // An ASCII text equal to a non-empty `text` (a text with other characters never compares
+    // equal, which only costs a conversion).
+    static bool sameAscii(const unsigned char* s, int n, const QString& text) {
+        if (text.size() != n || n == 0) return false;
+        const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+        for (int i = 0; i < n; ++i)
+            if (s[i] >= 0x80 || s[i] != t[i]) return false;
+        return true;
+    }
 
-private:
     // The first non-null value of an expression column fixes its kind.
     void infer(int index, FieldKind kind) const {
-        if (!inferred_[index]) return;
+        if (uninferred_ == 0 || !inferred_[index]) return;
         inferred_[index] = false;
+        --uninferred_;
         columns_[index].kind = kind;
     }
 
@@ -243,7 +337,15 @@ private:
     std::shared_ptr<const ora::Translation> translation_;
     QStringList names_;
     mutable QVector<ColumnInfo> columns_;
-    mutable QVector<bool> inferred_;
+    std::vector<QByteArray> held_;
+    mutable std::vector<char> inferred_;
+    mutable int uninferred_ = 0;
+    // The text last read from each column: a row repeating it (a flag, a state) shares it.
+    mutable std::vector<QString> lastText_;
+    // The date-times this statement has met, each converted once: rows repeat their days, and
+    // the local time conversion is the dearest part of reading a row.
+    static constexpr qsizetype kDatesKept = 4096;
+    mutable QHash<quint64, QDateTime> dates_;
     qint64 rowsAffected_ = 0;
     bool pending_ = false;
     bool done_ = false;

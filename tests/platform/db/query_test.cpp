@@ -243,6 +243,108 @@ TEST(Query, CancelUpdatesRestoresRows) {
     EXPECT_EQ(names, QStringList({"alpha", "beta", "gamma"}));
 }
 
+// Each row keeps its own values through edits, cancels, removals and rows added after them.
+TEST(Query, RowsKeepTheirValuesThroughEditsRemovalsAndNewRows) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    db::Field& id = q.fieldByName("ID");
+    db::Field& name = q.fieldByName("NAME");
+    db::Field& price = q.fieldByName("PRICE");
+
+    // A second edit of a changed row, cancelled, leaves the first change and the loaded value.
+    q.edit();
+    name.setAsString("one");
+    q.post();
+    q.edit();
+    name.setAsString("two");
+    EXPECT_EQ(name.oldValue().toString(), QString("alpha"));
+    q.cancel();
+    EXPECT_EQ(name.asString(), QString("one"));
+    EXPECT_EQ(name.oldValue().toString(), QString("alpha"));
+
+    // A changed row that is removed is deleted by the key it was loaded with.
+    q.edit();
+    id.setAsInteger(11);
+    q.post();
+    q.remove();
+    EXPECT_EQ(name.asString(), QString("beta"));
+    q.remove();
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(db.scalar("SELECT group_concat(ID || NAME) FROM ITEM").toString(), QString("3gamma"));
+
+    // New rows start empty, also in the room the removed ones left.
+    for (int k = 0; k < 3; ++k) {
+        q.append();
+        EXPECT_TRUE(id.isNull() && name.isNull() && price.isNull()) << k;
+        id.setAsInteger(20 + k);
+        name.setAsString(QString("new%1").arg(k));
+        if (k == 1)
+            q.cancel();
+        else
+            q.post();
+    }
+    q.applyUpdates();
+    q.commitUpdates();
+    EXPECT_EQ(db.scalar("SELECT group_concat(ID || NAME) FROM (SELECT * FROM ITEM ORDER BY ID)").toString(),
+              QString("3gamma,20new0,22new2"));
+
+    // Undoing: a changed then removed row comes back as loaded, an added one goes.
+    q.first();
+    q.edit();
+    name.setAsString("changed");
+    q.post();
+    q.remove();
+    q.append();
+    id.setAsInteger(30);
+    q.post();
+    q.cancelUpdates();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows << QString::number(id.asInteger()) + name.asString() + (price.isNull() ? "" : QString::number(price.asFloat()));
+    EXPECT_EQ(rows, QStringList({"3gamma-2.345", "20new0", "22new2"}));
+    EXPECT_FALSE(q.updatesPending());
+}
+
+// A large object is marked changed by the edit that set it, until the row's next edit; a
+// cancelled edit leaves the mark as it was.
+TEST(Query, LargeObjectChangesAreMarkedByTheirEdit) {
+    NativeDb db("CREATE TABLE DOC (ID INTEGER PRIMARY KEY, BODY CLOB);"
+                "INSERT INTO DOC VALUES (1, 'a'); INSERT INTO DOC VALUES (2, 'b');");
+    Query q;
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, BODY FROM DOC ORDER BY ID");
+    q.open();
+    db::Field& body = q.fieldByName("BODY");
+    ASSERT_TRUE(body.isLargeObject());
+    EXPECT_FALSE(body.isModified());
+    q.edit();
+    body.setAsString("changed");
+    EXPECT_TRUE(body.isModified());
+    q.cancel();
+    EXPECT_FALSE(body.isModified());
+    EXPECT_EQ(body.asString(), QString("a"));
+
+    q.edit();
+    body.setAsString("kept");
+    q.post();
+    EXPECT_TRUE(body.isModified());
+    q.next();
+    EXPECT_FALSE(body.isModified());
+    q.prior();
+    EXPECT_TRUE(body.isModified());
+    q.edit();
+    EXPECT_FALSE(body.isModified());
+    q.cancel();
+    EXPECT_TRUE(body.isModified());
+    EXPECT_EQ(body.asString(), QString("kept"));
+}
+
 TEST(Query, CommentOnlyUpdateStatementRunsNothing) {
     NativeDb db(kItems);
     Query q;

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "dbfixture.h"
+#include "platform/db/query.h"
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// Rows read one after another: repeated dates and texts, then ones that differ by little,
+// must each come back as stored, whatever the rows before them held.
+TEST(SqliteDriver, ReadsEachRowsDatesAndTextsAsStored) {
+    struct Case {
+        const char* day;
+        const char* text;
+        QVariant expectedDay;
+    };
+    const std::vector<Case> cases = {
+        {"2025-03-14 08:30:00", "SP", at(2025, 3, 14, 8, 30)},
+        {"2025-03-14 08:30:00", "SP", at(2025, 3, 14, 8, 30)},
+        {"2025-03-14", "SÃO", at(2025, 3, 14)},
+        {"2025-03-14 00:00:00", "SAO", at(2025, 3, 14)},
+        {"2025-03-14 08:30:01", "SÃO", at(2025, 3, 14, 8, 30, 1)},
+        {"2025-02-30 00:00:00", "SÃO", QString("2025-02-30 00:00:00")},  // no such day: a text
+        {"2025-03-14 24:00:00", "SP ", QString("2025-03-14 24:00:00")},
+        {"14/03/2025", "Sp", QString("14/03/2025")},
+        {"2025-03-14 08:30:00", "SP", at(2025, 3, 14, 8, 30)},
+        {"2025-03-14 08:30:00", "Ã©", at(2025, 3, 14, 8, 30)},  // two characters...
+        {"2025-03-14 08:30:00", "é", at(2025, 3, 14, 8, 30)},   // ...whose codes are its bytes
+    };
+    NativeDb db("CREATE TABLE T (N INTEGER, D DATE, S VARCHAR2(20));");
+    for (size_t i = 0; i < cases.size(); ++i)
+        db.conn->execute(QStringLiteral("INSERT INTO T VALUES (%1, '%2', '%3')")
+                             .arg(i)
+                             .arg(QString::fromUtf8(cases[i].day), QString::fromUtf8(cases[i].text)));
+    db::Query q;
+    q.sql().add("SELECT D, S FROM T ORDER BY N");
+    q.open();
+    ASSERT_EQ(q.recordCount(), static_cast<int>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i, q.next()) {
+        SCOPED_TRACE(cases[i].day);
+        EXPECT_EQ(q.field(0).value(), cases[i].expectedDay);
+        EXPECT_EQ(q.field(1).value(), QVariant(QString::fromUtf8(cases[i].text)));
+    }
+}
+
+// Texts, dates and bytes bound to a statement are stored as given, and stay bound for a
+// run that binds nothing new.
+TEST(SqliteDriver, StoresBoundValuesAndKeepsThemForTheNextRun) {
+    const QString longAscii(300, u'a');
+    const QString longAccented(300, u'ç');
+    struct Case {
+        QVariant value;
+        QString stored;  // quote() of the stored value
+    };
+    const std::vector<Case> cases = {
+        {QString("SP"), "'SP'"},
+        {QString::fromUtf8("observação"), QString::fromUtf8("'observação'")},
+        {longAscii, "'" + longAscii + "'"},
+        {longAccented, "'" + longAccented + "'"},
+        {QString(""), "NULL"},  // an empty text is NULL
+        {at(2025, 1, 2, 3, 4, 5), "'2025-01-02 03:04:05'"},
+        {at(999, 12, 31, 23, 59, 59), "'0999-12-31 23:59:59'"},
+        {QDate(2025, 12, 31), "'2025-12-31 00:00:00'"},
+        {QByteArray("\x01\x02", 2), "X'0102'"},
+        {QString("after the bytes"), "'after the bytes'"},
+    };
+    NativeDb db("CREATE TABLE T (K INTEGER, V);");  // V keeps what it is given
+    auto st = db.driver->prepareNative("INSERT INTO T VALUES (?1, ?2)");
+    QStringList expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        st->bind(0, static_cast<int>(i));
+        st->bind(1, cases[i].value);
+        st->execute();
+        expected << cases[i].stored;
+    }
+    st->execute();  // nothing bound again: the same values once more
+    expected << cases.back().stored;
+    EXPECT_EQ(db.scalar("SELECT group_concat(quote(V), '|') FROM (SELECT V FROM T ORDER BY rowid)").toString(),
+              expected.join(u'|'));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE K = 9").toInt(), 2);
+}
+
+}  // namespace
