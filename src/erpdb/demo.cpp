@@ -755,8 +755,9 @@ DemoSummary createDatabaseFile(const QString& path, const DemoOptions* demo, boo
     DemoSummary sum;
     try {
         auto driver = db::SqliteDriver::open(temp, true);
-        // The whole build is one transaction: keep its pages in memory.
-        driver->executeScript(QStringLiteral("PRAGMA cache_size = -131072"));
+        // The whole build is one transaction: keep its pages in memory. The generator writes
+        // parents before children; the keys are checked once at the end, not row by row.
+        driver->executeScript(QStringLiteral("PRAGMA cache_size = -131072; PRAGMA foreign_keys = OFF"));
         driver->startTransaction();
         createSchema(*driver);
         {
@@ -765,9 +766,14 @@ DemoSummary createDatabaseFile(const QString& path, const DemoOptions* demo, boo
         }
         // Created once the keys are written, so that they count on above them.
         createSequences(*driver);
+        {
+            Native check(*driver, "PRAGMA foreign_key_check");
+            if (check.step())
+                throw core::Error(QStringLiteral("the new database breaks a foreign key of %1").arg(check.text(0)));
+        }
         driver->commit();
-        // Statistics for the planner of every later session.
-        driver->executeScript(QStringLiteral("ANALYZE"));
+        // Statistics for the planner of every later session (sampled: enough for its choices).
+        driver->executeScript(QStringLiteral("PRAGMA analysis_limit = 1000; ANALYZE"));
         // Everything into the main file, so that renaming it moves the whole database.
         driver->executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         driver.reset();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 
@@ -298,4 +299,42 @@ TEST(HostCli, SqlPrintsRowsAndStopsAtTheFirstError) {
     r = kavroErp({"sql", "--db", erp, "--user", "consulta",
                   "select nvl(kavro.pkg_kavro.get_NO_INSERT,0) no_insert, kavro.pkg_kavro.get_empresa empresa from dual"});
     EXPECT_EQ(r.out, QStringLiteral("NO_INSERT\tEMPRESA\n1\t1\n")) << qPrintable(r.err);
+}
+
+// The shell without a display: the bulletin screen's picture, the session rows consumed by
+// the plug-in, and one line with a non-zero exit for what cannot be opened.
+TEST(HostShell, ScreenshotAndWhatItRefuses) {
+    testsupport::TempDir dir;
+    const QString erp = dir.path("erp.db");
+    ASSERT_EQ(kavroErp({"init", "--db", erp, "--demo", "--days", "3", "--invoices-per-day", "4"}).code, 0);
+    const QString png = dir.path("boletim.png");
+    Outcome r = kavroErp({"--db", erp, "--screenshot", png});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QFileInfo(png).absoluteFilePath() + u'\n');
+    const QImage shot(png);
+    EXPECT_GT(shot.width(), 600);
+    EXPECT_GT(shot.height(), 300);
+    r = kavroErp({"sql", "--db", erp, "select count(*) n from kavro.kavro_session where name like '*BDE*%'"});
+    EXPECT_EQ(r.out, QStringLiteral("N\n0\n")) << qPrintable(r.err);
+
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--db", dir.path("missing.db")}, "does not exist"},
+        {{"--db", erp, "--plugin", dir.path("nowhere.so")}, "plug-in not found"},
+        {{"--db", erp, "--user", "ninguem"}, "ninguem"},
+        {{"--db", erp, "--user", "operador", "--company", "3"}, "may not work with company 3"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(png);
+        r = kavroErp(c.args + QStringList{"--screenshot", png});
+        EXPECT_FALSE(r.crashed) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(r.code, 1) << qPrintable(c.args.join(' '));
+        const QStringList ours = r.err.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("kavro-erp:"));
+        ASSERT_EQ(ours.size(), 1) << qPrintable(r.err);
+        EXPECT_TRUE(ours[0].contains(QLatin1String(c.says))) << qPrintable(r.err);
+        EXPECT_FALSE(QFileInfo::exists(png));
+    }
 }
