@@ -197,18 +197,20 @@ const char* const kStatementInvoices =
     "    AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
     "    AND NE.COMPLEMENTO = 1 AND T.CODIGO_TIPO_IMPOSTO = 1 AND NE.TIPO IS NULL";
 
-// Replacing a bulletin's printed rows and statement rows.
+// Replacing a bulletin's printed rows and statement rows; their keys come from the
+// sequences the grids use (the dialect's sequence function).
 const char* const kDeletePrinted = "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1";
 const char* const kInsertPrinted =
     "INSERT INTO \"KAVRO_PEC.REL_BOLETIM_ABATE\" (ID_REL_BOLETIM_ABATE, ID_BOLETIM_ABATE, LOCALIDADE_UF,"
     " DESCRICAO_ESPECIE_GRUPO, DESCRICAO_ESPECIE_GADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PESO,"
-    " VALOR_CREDITO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+    " VALOR_CREDITO) VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_BOLETIM_ABATE'), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 const char* const kDeleteStatement = "DELETE FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" WHERE ID_BOLETIM_ABATE = ?1";
 const char* const kInsertStatement =
     "INSERT INTO \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" (ID_REL_DEMONSTRATIVO_ICMS, ID_BOLETIM_ABATE, DATA_ICMS,"
     " ESPECIE_ICMS, SERIE_ICMS, DOCUMENTO_ICMS, CIDADE_ICMS, UF, BASE_CALCULO, ALIQUOTA_ICMS, ICMS_PAGO,"
     " NUMERO_NFE, SERIE, VALOR_OPERACAO, ICMS_INCIDENTE, CONTA_GRAFICA)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+    " VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS'), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
+    " ?14, ?15, ?16)";
 
 // ---- values as the reading side sees them -----------------------------------------------
 
@@ -619,7 +621,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         Use insUse(statement(kInsertPrinted));
         Native& ins = *insUse;
         for (const Row& r : rows) {
-            ins.bind(1, nextValue(QStringLiteral("KAVRO_PEC.SQ_REL_BOLETIM_ABATE"))).bind(2, bulletinId);
+            ins.bind(2, bulletinId);
             ins.bind(3, r.locality).bind(4, groupName).bind(5, r.species.left(30));
             ins.bind(6, cleanAmount(r.heads));
             ins.bind(7, cleanAmount(r.heads > 0 ? r.value / r.heads : 0.0));
@@ -818,7 +820,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         Use insUse(statement(kInsertStatement));
         Native& ins = *insUse;
         for (const Row& r : rows) {
-            ins.bind(1, nextValue(QStringLiteral("KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS"))).bind(2, bulletinId);
+            ins.bind(2, bulletinId);
             ins.bind(3, storedOrNull(r.dataIcms)).bind(4, r.especie).bind(5, r.serieIcms);
             ins.bind(6, r.documento).bind(7, r.cidade.left(60)).bind(8, r.uf);
             ins.bind(9, cleanAmount(r.base)).bind(10, cleanAmount(r.rate)).bind(11, cleanAmount(r.paid));
