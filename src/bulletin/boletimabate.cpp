@@ -8,6 +8,7 @@
 #include "bulletin/relboletimabate.h"
 #include "frame/services.h"
 #include "icms_statement/reldemonsticms.h"
+#include "icms_statement/statementprint.h"
 #include "platform/core/error.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
@@ -15,9 +16,6 @@
 TF_BoletimAbate* F_BoletimAbate = nullptr;
 
 namespace {
-
-// The statement print is not built into the library yet: its button stays off.
-constexpr bool kStatementPrintAvailable = false;
 
 std::unique_ptr<db::Query> libraryQuery() {
     auto q = std::make_unique<db::Query>();
@@ -150,7 +148,6 @@ TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TCF_BoletimAbate(owner) {
     siLang_F_BoletimAbate->setCaption(QStringLiteral("B_Novo"), {QStringLiteral("&Gerar"), {}, {}});
     siLang_F_BoletimAbate->setCaption(QStringLiteral("F_BoletimAbate"), {QStringLiteral("Boletim Abate"), {}, {}});
 
-    holdUnavailableActions();
     FormCreate();
 }
 
@@ -159,6 +156,7 @@ TF_BoletimAbate::~TF_BoletimAbate() { FormDestroy(); }
 void TF_BoletimAbate::FormCreate() {
     F_BoletimAbateDetalhe = new TF_BoletimAbateDetalhe(this);
     createBulletinPrint();
+    statementPrint = new icms::StatementPrint(*this);
 }
 
 QString TF_BoletimAbate::tipoAbateCodigo() const {
@@ -190,7 +188,6 @@ void TF_BoletimAbate::FormShow() {
     ImprimeLetraContinuacao = false;
     B_LocalizaClick();
     TCF_BoletimAbate::FormShow();
-    holdUnavailableActions();
 }
 
 void TF_BoletimAbate::FormClose(ui::CloseAction& action) {
@@ -200,6 +197,7 @@ void TF_BoletimAbate::FormClose(ui::CloseAction& action) {
     Q_MesmaUF = nullptr;
     delete Q_OutrasUF;
     Q_OutrasUF = nullptr;
+    statementPrint->FormClose();
 }
 
 void TF_BoletimAbate::FormDestroy() {
@@ -341,9 +339,7 @@ void TF_BoletimAbate::B_ImprimeBoletimClick() {
         printPreprintedBulletin();
 }
 
-void TF_BoletimAbate::B_ImprimeDemonstrativoClick() {
-    // The statement print is not part of this build (its button stays disabled).
-}
+void TF_BoletimAbate::B_ImprimeDemonstrativoClick() { statementPrint->B_ImprimeDemonstrativoClick(); }
 
 void TF_BoletimAbate::SpeedButton1Click() {
     openRelBoletimAbate();
@@ -359,11 +355,4 @@ void TF_BoletimAbate::SpeedButton3Click() {
     openObservacaoBoletim();
 }
 
-void TF_BoletimAbate::refreshButtons() {
-    Ativa_Desativa_Botoes();
-    holdUnavailableActions();
-}
-
-void TF_BoletimAbate::holdUnavailableActions() {
-    if (!kStatementPrintAvailable) B_ImprimeDemonstrativo->setEnabled(false);
-}
+void TF_BoletimAbate::refreshButtons() { Ativa_Desativa_Botoes(); }

@@ -14,6 +14,9 @@
 #include "platform/textprint/textdocument.h"
 
 class TF_BoletimAbateDetalhe;
+namespace icms {
+class StatementPrint;
+}
 namespace report {
 class Report;
 struct BandEvent;
@@ -56,6 +59,7 @@ public:
     db::Query* Q_For_Empresa = nullptr;
     db::Query* Q_For_OutraUF = nullptr;
     report::Report* ppReport1 = nullptr;
+    icms::StatementPrint* statementPrint = nullptr;  // the ICMS statement's print action
     report::Report* ppReport3 = nullptr;
     // Pre-printed bulletin: the text document placed on the continuous stationery.
     textprint::TextDocument RDprint1;
@@ -154,7 +158,6 @@ private:
 
     // The base's button refresh, then the actions whose screens are not built in stay off.
     void refreshButtons();
-    void holdUnavailableActions();
 };
 
 extern TF_BoletimAbate* F_BoletimAbate;

@@ -129,17 +129,17 @@ bool TNumEdit::filterKey(QChar& key) {
         }
         return true;
     }
-    // Protect the decimals: a key typed among full decimals takes the place of the last one
-    // (Backspace too, as the box has always done); at the end only Backspace goes through.
+    // Protect the decimals: a character typed among full decimals takes the place of the last
+    // one; at the end it is refused. Backspace only removes: one key, one character.
     const int at = static_cast<int>(text().indexOf(sep));
     const int pos = cursorPosition();
-    if (at >= 0 && pos > at && text().size() - at - 1 >= FDecimals && !hasSelectedText()) {
+    if (key != backspace && at >= 0 && pos > at && text().size() - at - 1 >= FDecimals && !hasSelectedText()) {
         if (pos < text().size()) {
             QString t = text();
             t.chop(1);
             setText(t);
             setCursorPosition(pos);
-        } else if (key != backspace) {
+        } else {
             refuse();
             return false;
         }

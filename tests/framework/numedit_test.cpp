@@ -49,7 +49,7 @@ TEST_F(NumEditTest, KeyFilteringTable) {
         {"12,50", 2, 3, '7', "12,75", 4},   // a digit among full decimals takes the last place
         {"12,50", 2, 5, '7', "12,50", 5},   // at the end: refused
         {"12,50", 2, 5, '\b', "12,5", 4},   // Backspace still works
-        {"12,50", 2, 4, '\b', "12,", 3},    // among full decimals it drops the last one too
+        {"12,50", 2, 4, '\b', "12,0", 3},   // among full decimals it removes one character only
         {"12", 2, 2, '.', "12,", 3},        // the dot becomes the comma
         {"12,5", 2, 1, ',', "12,5", 3},     // a second separator jumps behind the first
         {"12", 0, 2, ',', "12", 2},         // no decimals: separator refused

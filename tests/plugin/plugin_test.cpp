@@ -51,7 +51,7 @@ TEST(Plugin, HostLifecycle) {
     plugin.showBulletinScreen(false);
     QWidget* screen = shownBulletinScreen();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen, 60000));  // valgrind on a busy machine is slow
     screen->close();
     QApplication::processEvents();
     EXPECT_EQ(shownBulletinScreen(), nullptr);
