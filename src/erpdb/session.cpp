@@ -277,7 +277,9 @@ void Session::beginDayRows() {
     const auto now = changeStamp();
     if (now == dayStamp_) return;
     dayRows_.clear();
-    dayStamp_ = now;
+    // Rows read while a transaction is open may yet be rolled back: they are good only once
+    // the routine has committed (keepDayRows).
+    dayStamp_ = sqlite3_get_autocommit(driver_.handle()) ? now : qMakePair(qint64(-1), qint64(-1));
 }
 
 QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {

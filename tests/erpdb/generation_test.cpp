@@ -4,6 +4,7 @@
 
 #include "erpdb/erpdb.h"
 #include "platform/core/error.h"
+#include "platform/db/sqlite_driver.h"
 #include "support/erpfixture.h"
 
 using testsupport::ErpFixture;
@@ -158,4 +159,18 @@ TEST(ErpGeneration, SlaughterComesFromReceivedOrdersOrListedInvoices) {
     EXPECT_EQ(erp.session().gerarBoletimAbate(QDate(2025, 3, 5), 1, 1, "P"), 1);
     EXPECT_EQ(erp.session().gerarBoletimAbate(QDate(2025, 3, 6), 1, 1, "P"), 1);
     EXPECT_THROW(erp.session().gerarBoletimAbate(QDate(2025, 3, 7), 1, 1, "P"), core::Error);
+}
+
+// What a routine read inside a transaction that is then rolled back is not used later.
+TEST(ErpGeneration, RowsReadInARolledBackTransactionAreNotKept) {
+    ErpFixture erp;
+    erp.addCompany({});
+    buy(erp, QDate(2025, 3, 5), ErpFixture::kBoi);
+    erp.driver().startTransaction();
+    erp.exec("DELETE FROM \"KAVRO_PEC.RECEBIMENTO_GADO\"");
+    erp.exec("UPDATE \"KAVRO_MAT.NOTA_ENTRADA\" SET TIPO = 'D'");
+    // As far as this transaction sees, nothing was slaughtered that day.
+    EXPECT_THROW(erp.session().gerarBoletimAbate(QDate(2025, 3, 5), 1, 1, "P"), core::Error);
+    erp.driver().rollback();
+    EXPECT_EQ(erp.session().gerarBoletimAbate(QDate(2025, 3, 5), 1, 1, "P"), 1);
 }

@@ -303,3 +303,4 @@ TEST(ErpPrintedRows, ChangesBetweenCallsAreSeen) {
     erp.addPurchase({.day = kDay, .items = {{.species = ErpFixture::kVaca, .heads = 3}}});
     EXPECT_EQ(heads(), 10);
 }
+
