@@ -4,7 +4,7 @@
 
 TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
     setObjectName(QStringLiteral("CF_BoletimAbate"));
-    resize(760, 520);
+    resize(900, 520);  // wide enough for the filter row of company, period and options
 
     Q_Empresa = new db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
