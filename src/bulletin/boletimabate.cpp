@@ -17,12 +17,6 @@ TF_BoletimAbate* F_BoletimAbate = nullptr;
 
 namespace {
 
-std::unique_ptr<db::Query> libraryQuery() {
-    auto q = std::make_unique<db::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    return q;
-}
-
 ui::ToolButton* bottomButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new ui::ToolButton(name, caption, parent);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -247,7 +241,7 @@ void TF_BoletimAbate::MainTableBeforeDelete(db::Query& q) {
         "delete kavro_pec.rel_demonstrativo_icms rdi   where rdi.id_boletim_abate = :id_boletim_abate",
     };
     for (const char* text : statements) {
-        auto del = libraryQuery();
+        auto del = LibraryQuery();
         del->sql().add(QString::fromUtf8(text));
         del->paramByName(QStringLiteral("id_boletim_abate")).setAsFloat(id.toDouble());
         del->execSQL();
@@ -282,7 +276,7 @@ void TF_BoletimAbate::MerethDateTimeEdit2Change() { UpdateGenerateButton(); }
 
 void TF_BoletimAbate::B_NovoClick() {
     TCF_BoletimAbate::B_NovoClick();
-    auto q = libraryQuery();
+    auto q = LibraryQuery();
     q->sql().add(QStringLiteral("BEGIN "));
     q->sql().add(QStringLiteral(
         "  KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(:DATA, :EMPRESA, :GERAR_AGRUPADO_GRUPO_ESPECIE, :TIPO_ABATE);"));

@@ -30,8 +30,6 @@ QStringList movementStatement();       // heads entered on the slaughter day, by
 QStringList speciesIcmsStatement();    // ICMS of the producer invoices behind an entry item
 QStringList producerInvoicesStatement();  // producer invoices of an order, producer and farm
 
-// A query on the library's database ("Data_Base") holding `lines`.
-std::unique_ptr<db::Query> libraryQuery(const QStringList& lines, QObject* owner = nullptr);
 
 // The standard bulletin (front and back) and the variant printed under the company's
 // ordinance parameter, from the library's resources.

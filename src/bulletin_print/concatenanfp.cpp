@@ -3,10 +3,11 @@
 
 #include "bulletin/boletimabate.h"
 #include "bulletin_print/bulletinprint.h"
+#include "frame/services.h"
 #include "platform/db/query.h"
 
 QString TF_BoletimAbate::Concatena_NFP(double OC, double Pecuarista, double Fazenda) {
-    auto q = bulletinprint::libraryQuery(bulletinprint::producerInvoicesStatement(), this);
+    auto q = LibraryQuery(bulletinprint::producerInvoicesStatement(), this);
     q->paramByName(QStringLiteral("OC")).setAsFloat(OC);
     q->paramByName(QStringLiteral("ENTIDADE")).setAsFloat(Pecuarista);
     q->paramByName(QStringLiteral("ID_PROPRIEDADE")).setAsFloat(Fazenda);

@@ -4,6 +4,7 @@
 
 #include "bulletin/boletimabate.h"
 #include "bulletin_print/bulletinprint.h"
+#include "frame/services.h"
 #include "framework/preview.h"
 #include "platform/db/query.h"
 #include "platform/report/querypipeline.h"
@@ -77,7 +78,7 @@ void TF_BoletimAbate::printGraphicalBulletin() {
 
     // The printed rows are generated once; later prints show them as the maintenance grid left them.
     {
-        auto q = bulletinprint::libraryQuery(bulletinprint::rowsExistStatement());
+        auto q = LibraryQuery(bulletinprint::rowsExistStatement());
         q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(bulletin);
         q->open();
         if (q->isEmpty()) {
@@ -101,7 +102,7 @@ void TF_BoletimAbate::printGraphicalBulletin() {
     Q_For_OutraUF->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(bulletin);
     Q_For_OutraUF->open();
 
-    auto choice = bulletinprint::libraryQuery(bulletinprint::reportChoiceStatement());
+    auto choice = LibraryQuery(bulletinprint::reportChoiceStatement());
     choice->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(company);
     choice->open();
     const bool variant = !choice->isEmpty() && choice->fieldByName(QStringLiteral("PORTARIA_BOLETIM_ABATE")).asFloat() != 0;
@@ -123,7 +124,7 @@ void setMovement(report::Report& r, const MovementVariables& names, const bullet
 
 // Both band events: the day's entries by state from the producer invoices, then the figures.
 static void movementEvent(TF_BoletimAbate& s, report::Report& r, const MovementVariables& names) {
-    auto q = bulletinprint::libraryQuery(bulletinprint::movementStatement());
+    auto q = LibraryQuery(bulletinprint::movementStatement());
     q->paramByName(QStringLiteral("DATA_ABATE")).setAsDateTime(s.MainTable->fieldByName(QStringLiteral("DATA")).asDateTime());
     q->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(s.MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     q->paramByName(QStringLiteral("ID_GRUPO_ESPECIE"))

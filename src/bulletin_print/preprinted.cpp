@@ -215,7 +215,7 @@ void TF_BoletimAbate::PrintOtherStateLine() {
     if (ordem != 0) Concatena_NFP(ordem, num(q, "ID_ENTIDADE"), num(q, "ID_PROPRIEDADE_RURAL"));
 
     // The ICMS stated on the producer invoices behind the item.
-    auto icms = bulletinprint::libraryQuery(bulletinprint::speciesIcmsStatement(), this);
+    auto icms = LibraryQuery(bulletinprint::speciesIcmsStatement(), this);
     icms->paramByName(QStringLiteral("Especie")).setAsFloat(num(q, "ID_ESPECIE_GADO"));
     icms->paramByName(QStringLiteral("ORDEM_COMPRA")).setAsFloat(ordem);
     icms->paramByName(QStringLiteral("PPDRURAL")).setAsFloat(num(q, "ID_PROPRIEDADE_RURAL"));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bulletin_print/bulletinprint.h"
+#include "frame/services.h"
 #include "platform/db/query.h"
 #include "platform/report/layoutjson.h"
 #include "platform/report/report.h"
@@ -13,12 +14,6 @@ static void registerBulletinPrintResources() { Q_INIT_RESOURCE(bulletin_print); 
 namespace bulletinprint {
 
 namespace {
-
-QStringList lines(std::initializer_list<const char*> text) {
-    QStringList out;
-    for (const char* l : text) out << QString::fromUtf8(l);
-    return out;
-}
 
 report::Layout layoutResource(const QString& path) {
     static const bool registered = (registerBulletinPrintResources(), true);
@@ -31,7 +26,7 @@ report::Layout layoutResource(const QString& path) {
 QStringList forEmpresaStatement() {
     // PARAMETROS is joined outward: a company without it still prints its own data. A bulletin
     // without same-state rows takes its species group from the bulletin itself.
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,1,3),",
         "       SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,5,4),",
         "       t.*,",
@@ -94,7 +89,7 @@ QStringList forEmpresaStatement() {
 }
 
 QStringList forOutraUFStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ DB.LOCALIDADE_UF,",
         "       DB.DESCRICAO_ESPECIE_GADO,",
         "       DB.QUANTIDADE,",
@@ -113,11 +108,11 @@ QStringList forOutraUFStatement() {
 }
 
 QStringList rowsExistStatement() {
-    return lines({"SELECT /*PRG# 3287*/ 1 FROM KAVRO_PEC.REL_BOLETIM_ABATE WHERE ID_BOLETIM_ABATE = :P_BOLETIM_ABATE"});
+    return SqlLines({"SELECT /*PRG# 3287*/ 1 FROM KAVRO_PEC.REL_BOLETIM_ABATE WHERE ID_BOLETIM_ABATE = :P_BOLETIM_ABATE"});
 }
 
 QStringList generateRowsBlock() {
-    return lines({
+    return SqlLines({
         "BEGIN",
         "  KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_BOLETIM_ABATE(:P_BOLETIM_ABATE, :P_DATA, :P_CODIGO_EMPRESA, "
         ":P_GRUPO_ESPECIE, :P_GERAR_AGRUPADO_GRUPO_ESPECIE, :TIPO_ABATE);",
@@ -127,12 +122,12 @@ QStringList generateRowsBlock() {
 }
 
 QStringList reportChoiceStatement() {
-    return lines({"SELECT /*PRG# 3287*/ NVL(PORTARIA_BOLETIM_ABATE,0) PORTARIA_BOLETIM_ABATE FROM "
+    return SqlLines({"SELECT /*PRG# 3287*/ NVL(PORTARIA_BOLETIM_ABATE,0) PORTARIA_BOLETIM_ABATE FROM "
                   "KAVRO_PEC.PARAMETROS WHERE CODIGO_EMPRESA = :P_CODIGO_EMPRESA"});
 }
 
 QStringList movementStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ SUM(DECODE(E.CODIGO_REGIAO_UF,'DE',INFP.QUANTIDADE,0)) DESTE_ESTADO,",
         "       SUM(DECODE(E.CODIGO_REGIAO_UF,'DE',0,INFP.QUANTIDADE)) OUTRO_ESTADO",
         "  FROM KAVRO_PEC.ORDEM_COMPRA_GADO OC,",
@@ -159,7 +154,7 @@ QStringList movementStatement() {
 }
 
 QStringList speciesIcmsStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ ID_ESPECIE_GADO,",
         "       SUM(ICMS_ESPECIE) OVER() ICMS_TOTAL,",
         "       SUM(ROUND(ICMS_ESPECIE - (ICMS_ESPECIE * DESCONTO_ICMS / 100),2)) OVER () VALOR_ICMS_COM_DESCONTO",
@@ -203,7 +198,7 @@ QStringList speciesIcmsStatement() {
 }
 
 QStringList producerInvoicesStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ NFP.NUMERO_NOTA_FISCAL_PRODUTOR,",
         "       NFP.DATA_EMISSAO,",
         "       NFP.SERIE,",
@@ -227,13 +222,6 @@ QStringList producerInvoicesStatement() {
         "   AND PPR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE",
         "ORDER BY NFP.NUMERO_NOTA_FISCAL_PRODUTOR",
     });
-}
-
-std::unique_ptr<db::Query> libraryQuery(const QStringList& text, QObject* owner) {
-    auto q = std::make_unique<db::Query>(owner);
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->sql().setLines(text);
-    return q;
 }
 
 report::Layout standardLayout() { return layoutResource(QStringLiteral(":/bulletin_print/layouts/boletim_abate.json")); }

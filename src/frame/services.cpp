@@ -92,3 +92,16 @@ bool QueryHasChanges(db::Query* query) {
 QVariant IfThenVariant(bool condition, const QVariant& ifTrue, const QVariant& ifFalse) {
     return condition ? ifTrue : ifFalse;
 }
+
+std::unique_ptr<db::Query> LibraryQuery(const QStringList& lines, QObject* owner) {
+    auto q = std::make_unique<db::Query>(owner);
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    if (!lines.isEmpty()) q->sql().setLines(lines);
+    return q;
+}
+
+QStringList SqlLines(std::initializer_list<const char*> lines) {
+    QStringList out;
+    for (const char* line : lines) out << QString::fromUtf8(line);
+    return out;
+}

@@ -4,12 +4,22 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <initializer_list>
+#include <memory>
 #include <optional>
+
+class QObject;
 
 namespace db {
 class Query;
 }
+
+// A query on the library's connection "Data_Base" holding `lines`.
+std::unique_ptr<db::Query> LibraryQuery(const QStringList& lines = {}, QObject* owner = nullptr);
+// Statement lines written as UTF-8 literals.
+QStringList SqlLines(std::initializer_list<const char*> lines);
 
 // The current company of the database session.
 QVariant CurrentCompany();

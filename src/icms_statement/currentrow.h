@@ -38,12 +38,4 @@ inline QDateTime currentDateTime(db::Query* q, const char* name) {
     return f ? f->asDateTime() : QDateTime();
 }
 
-// A query on "Data_Base" holding `text`.
-inline std::unique_ptr<db::Query> libraryQuery(const QStringList& text, QObject* owner = nullptr) {
-    auto q = std::make_unique<db::Query>(owner);
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->sql().setLines(text);
-    return q;
-}
-
 }  // namespace icms

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bulletin/boletimabate.h"
+#include "frame/services.h"
 #include "framework/textpreview.h"
 #include "icms_statement/currentrow.h"
 #include "icms_statement/statementprint.h"
@@ -81,7 +82,7 @@ void StatementPrint::printPreprinted() {
     RDprint2.open();
 
     if (!Q_DemonstrativoCreditoICMS) {  // released when the screen closed
-        Q_DemonstrativoCreditoICMS = libraryQuery(entryInvoicesStatement(), this).release();
+        Q_DemonstrativoCreditoICMS = LibraryQuery(entryInvoicesStatement(), this).release();
         Q_DemonstrativoCreditoICMS->setObjectName(QStringLiteral("Q_DemonstrativoCreditoICMS"));
     }
     db::Query& rows = *Q_DemonstrativoCreditoICMS;
@@ -231,7 +232,7 @@ void StatementPrint::openSpecies(db::Query& q, bool withGroup) {
 }
 
 double StatementPrint::periodCount() {
-    auto q = libraryQuery(periodCountStatement());
+    auto q = LibraryQuery(periodCountStatement());
     q->paramByName(QStringLiteral("data_inicial")).setAsDate(screen_.MerethDateTimeEdit1->date());
     q->paramByName(QStringLiteral("data_final")).setAsDate(screen_.MerethDateTimeEdit2->date());
     q->paramByName(QStringLiteral("empresa")).setAsFloat(currentNumber(screen_.Q_Empresa, "CODIGO_EMPRESA"));

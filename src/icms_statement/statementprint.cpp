@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bulletin/boletimabate.h"
+#include "frame/services.h"
 #include "framework/preview.h"
 #include "icms_statement/currentrow.h"
 #include "platform/core/datetime.h"
@@ -21,7 +22,7 @@ namespace {
 const QString kLayout = QStringLiteral(":/icms_statement/layouts/demonstrativo_icms.json");
 
 db::Query* ownedQuery(const char* name, const QStringList& text, QObject* owner) {
-    auto* q = libraryQuery(text, owner).release();
+    auto* q = LibraryQuery(text, owner).release();
     q->setObjectName(QString::fromLatin1(name));
     return q;
 }
@@ -68,7 +69,7 @@ void StatementPrint::printFormLayout() {
     {
         // The rows are computed by the database once per bulletin; stored rows, edited or
         // not, are printed as they are.
-        auto q = libraryQuery(rowsExistStatement());
+        auto q = LibraryQuery(rowsExistStatement());
         q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
         q->open();
         if (q->isEmpty()) {

@@ -1,24 +1,15 @@
 // The statement texts of the ICMS statement print, as the database receives them.
 #include "icms_statement/statementprint.h"
+#include "frame/services.h"
 
 namespace icms {
 
-namespace {
-
-QStringList lines(std::initializer_list<const char*> text) {
-    QStringList out;
-    for (const char* line : text) out << QString::fromUtf8(line);
-    return out;
-}
-
-}  // namespace
-
 QStringList rowsExistStatement() {
-    return lines({"SELECT /*PRG# 3287*/ 1 FROM KAVRO_PEC.REL_DEMONSTRATIVO_ICMS WHERE ID_BOLETIM_ABATE = :P_BOLETIM_ABATE"});
+    return SqlLines({"SELECT /*PRG# 3287*/ 1 FROM KAVRO_PEC.REL_DEMONSTRATIVO_ICMS WHERE ID_BOLETIM_ABATE = :P_BOLETIM_ABATE"});
 }
 
 QStringList generateRowsBlock() {
-    return lines({
+    return SqlLines({
         "BEGIN",
         "  KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_DEMONST_ICMS(:P_BOLETIM_ABATE, :P_DATA, :P_CODIGO_EMPRESA, "
         ":P_GRUPO_ESPECIE, :P_UF, :P_GERAR_AGRUPADO_GRUPO_ESPECIE, :TIPO_ABATE);",
@@ -28,7 +19,7 @@ QStringList generateRowsBlock() {
 }
 
 QStringList reportStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ EM.RAZAO_SOCIAL,",
         "       EM.ENDERECO||' '||EM.NUMERO ENDERECO,",
         "       EM.CIDADE,",
@@ -62,7 +53,7 @@ QStringList reportStatement() {
 }
 
 QStringList entryInvoicesStatement() {
-    return lines({
+    return SqlLines({
         "-- DEMONSTRATIVO <> UF",
         "SELECT DISTINCT /*PRG# 3287*/ * FROM(",
         "SELECT NE.SEQUENCIAL_NOTA_ENTRADA,",
@@ -170,7 +161,7 @@ QStringList entryInvoicesStatement() {
 // The inner select shared by both species queries is written out in each: the schedule
 // variant adds columns, tables, joins and groups in the middle of it.
 QStringList speciesStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ ID_ESPECIE_GADO,",
         "       SUM(ICMS_ESPECIE) OVER() ICMS_TOTAL,",
         "       SUM(ROUND(ICMS_ESPECIE - (ICMS_ESPECIE * DESCONTO_ICMS / 100),2)) OVER () VALOR_ICMS_COM_DESCONTO,",
@@ -212,7 +203,7 @@ QStringList speciesStatement() {
 }
 
 QStringList speciesScheduleStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ TMP.ID_ESPECIE_GADO,",
         "       TMP.ICMS_TOTAL,",
         "       TMP.VALOR_ICMS_COM_DESCONTO,",
@@ -274,7 +265,7 @@ QStringList speciesScheduleStatement() {
 }
 
 QStringList periodCountStatement() {
-    return lines({
+    return SqlLines({
         " SELECT /*PRG# 3287*/ COUNT(1) contador",
         "   FROM KAVRO_PEC.BOLETIM_ABATE B,",
         "        KAVRO_PEC.GRUPO_ESPECIE GE",
@@ -285,7 +276,7 @@ QStringList periodCountStatement() {
 }
 
 QStringList operationValueStatement() {
-    return lines({
+    return SqlLines({
         "SELECT /*PRG# 3287*/ SUM(M.VALOR_BRUTO) TOTAL",
         "  FROM (SELECT ACE.VALOR_BRUTO",
         "          FROM KAVRO_PEC.ACERTO ACE,",

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "bulletin_print/bulletinprint.h"
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "platform/report/report.h"
 #include "printtest.h"
 

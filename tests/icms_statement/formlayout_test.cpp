@@ -3,7 +3,7 @@
 // form shows without rows or without a bulletin.
 #include <map>
 
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "statementtest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "dbfixture.h"
 #include "framework/reportoutput.h"
 #include "platform/db/datasource.h"
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "platform/core/numfmt.h"
 #include "support/tempdir.h"
 #include "uitest.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "platform/core/error.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "platform/core/error.h"
 #include "platform/report/render.h"
 #include "platform/textprint/escp.h"
