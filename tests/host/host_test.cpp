@@ -225,17 +225,27 @@ TEST(HostCli, KilledInitLeavesNoHalfDatabase) {
     const QString erp = dir.path("erp.db");
     const QStringList args = {"init", "--db", erp, "--demo", "--days", "120", "--invoices-per-day", "40",
                               "--until", "2025-03-10"};
+    // Kills are timed from the moment the temporary appears, not from the start of the
+    // process: a loaded machine may take longer than any fixed delay just to start it.
     int interrupted = 0;
-    for (int delayMs : {50, 200, 500}) {
+    for (int delayMs : {0, 200, 500}) {
         QFile::remove(erp);
         QProcess p;
         p.start(QStringLiteral(KAVRO_ERP_EXE), args);
         ASSERT_TRUE(p.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        const QString temp = erp + QStringLiteral(".init-%1.tmp").arg(p.processId());
+        while (!QFileInfo::exists(temp) && p.state() == QProcess::Running && waited.elapsed() < 30000)
+            QThread::msleep(2);
+        ASSERT_TRUE(QFileInfo::exists(temp)) << "init never created its temporary; delay " << delayMs;
         QThread::msleep(delayMs);
         p.kill();
         p.waitForFinished();
         if (!QFileInfo::exists(erp)) {
+            // Interrupted: only the temporary is left, for the next init to clear.
             ++interrupted;
+            EXPECT_TRUE(QFileInfo::exists(temp)) << delayMs;
             continue;
         }
         // It finished before the kill: the database is whole.
@@ -246,9 +256,8 @@ TEST(HostCli, KilledInitLeavesNoHalfDatabase) {
         ASSERT_TRUE(st->fetch());
         EXPECT_EQ(st->value(0).toInt(), 120 * 40) << delayMs;
     }
-    // The first kill at least came in the middle: its half-built temporary was left.
+    // The first kill came as soon as the temporary existed: it was interrupted.
     ASSERT_GT(interrupted, 0);
-    EXPECT_FALSE(QDir(QFileInfo(erp).absolutePath()).entryList({"erp.db.init-*"}, QDir::Files).isEmpty());
     const Outcome r = kavroErp({"init", "--db", erp, "--empty", "--force"});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(QDir(QFileInfo(erp).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"erp.db"});
