@@ -9,7 +9,9 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -90,11 +92,12 @@ const char* const kDayItems =
     "          PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE";
 
 // The producer invoices of the orders of the day's entry invoices, in number order, with
-// the order's kind last; a row's lookup takes those of its order, producer and farm.
+// the order's company and kind last; a row's lookup takes those of its order, producer
+// and farm.
 const char* const kProducerInvoices =
     "SELECT OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, PPR.ID_PROPRIEDADE_RURAL,"
     "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS,"
-    "       CID.DESCRICAO, CID.UF, NFP.VALOR_TOTAL, NFP.VALOR_ICMS, OCG.TIPO_ABATE"
+    "       CID.DESCRICAO, CID.UF, NFP.VALOR_TOTAL, NFP.VALOR_ICMS, OCG.CODIGO_EMPRESA, OCG.TIPO_ABATE"
     "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_FIN.CIDADE\" CID,"
     "       \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_FIN.CEP\" CEP, \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR"
     " WHERE NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
@@ -105,62 +108,46 @@ const char* const kProducerInvoices =
     "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND AC.ID_ACERTO = ANF.ID_ACERTO"
     "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)"
     " ORDER BY NFP.NUMERO_NOTA_FISCAL_PRODUTOR";
+constexpr int kProducerInvoiceCompany = 11;
 
-// The ICMS stated on the producer invoices behind the day's entry invoices, one row
-// per producer invoice and species (and per entry invoice and order, so that each row of
-// a list finds its own). The schedule is the one of the producer invoices' state, which is
-// the state of the farm's city.
-#define SPECIES_ICMS_TABLES                                                                          \
-    " FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP,"     \
-    " \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_MAT.NOTA_ENTRADA\" NE,"                           \
-    " \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" ACE,"                               \
-    " \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG,"                     \
-    " \"KAVRO_FIN.CEP\" CEP, \"KAVRO_FIN.CIDADE\" CID"
-#define SPECIES_ICMS_WHERE                                                                       \
-    " WHERE INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"                          \
-    " AND INFP.ID_ESPECIE_GADO = PCG.ID_ESPECIE_GADO"                                            \
-    " AND NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO AND ACE.ID_ACERTO = ANF.ID_ACERTO" \
-    " AND ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"                              \
-    " AND ACE.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"                                   \
-    " AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"                                    \
-    " AND NFP.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"                                   \
-    " AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE AND PCG.UF = CID.UF"           \
-    " AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
-#define SPECIES_ICMS_GROUPS                                                              \
-    "INFP.ID_ESPECIE_GADO, NFP.ALIQUOTA_ICMS, PCG.DESCONTO_ICMS,"                        \
-    " NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO"
-// Columns: 0 entry invoice, 1 order, 2 producer, 3 species, 4 discount, 5 items' value,
-// 6 producer rate, 7 entry rate, 8 gross value, 9 kind (10 heads, 11 schedule value per
-// head, 12 species group).
-#define SPECIES_ICMS_COLUMNS                                                                   \
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE,"             \
-    " INFP.ID_ESPECIE_GADO, PCG.DESCONTO_ICMS, SUM(INFP.VALOR), NFP.ALIQUOTA_ICMS,"             \
-    " NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO, OCG.TIPO_ABATE"
+// The ICMS stated on the producer invoices behind the day's entry invoices: one row per
+// producer-invoice item and settlement of the entry invoice (so that each row of a list
+// finds its own), with the order's company and kind. The schedule is the one of the
+// producer invoices' state, which is the state of the farm's city. The three lists that
+// read it group these rows as they need (speciesRows), so the joins run once a day.
+// Columns: see SpeciesColumn.
+const char* const kDaySpeciesIcms =
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, INFP.ID_ESPECIE_GADO,"
+    "       PCG.DESCONTO_ICMS, INFP.VALOR, NFP.ALIQUOTA_ICMS, NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO,"
+    "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, INFP.QUANTIDADE, ANF.TIPO_NOTA, EG.ID_GRUPO_ESPECIE,"
+    "       OCG.CODIGO_EMPRESA, OCG.TIPO_ABATE"
+    "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP,"
+    "       \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_MAT.NOTA_ENTRADA\" NE,"
+    "       \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" ACE,"
+    "       \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG,"
+    "       \"KAVRO_FIN.CEP\" CEP, \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_PEC.ESPECIE_GADO\" EG"
+    " WHERE INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"
+    "   AND INFP.ID_ESPECIE_GADO = PCG.ID_ESPECIE_GADO AND EG.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO"
+    "   AND NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO AND ACE.ID_ACERTO = ANF.ID_ACERTO"
+    "   AND ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
+    "   AND ACE.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
+    "   AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"
+    "   AND NFP.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"
+    "   AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE AND PCG.UF = CID.UF"
+    "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2";
+enum SpeciesColumn {
+    SP_ENTRY, SP_ORDER, SP_PRODUCER, SP_SPECIES, SP_DISCOUNT, SP_VALUE, SP_PRODUCER_RATE, SP_ENTRY_RATE,
+    SP_GROSS, SP_NFP_NUMBER, SP_HEADS, SP_NOTE_KIND, SP_GROUP, SP_COMPANY
+};
 
-// The bulletin's other-state items: per producer and species, credit notes left out.
-const char* const kItemSpeciesIcms =
-    SPECIES_ICMS_COLUMNS SPECIES_ICMS_TABLES SPECIES_ICMS_WHERE " AND ANF.TIPO_NOTA <> 'C'"
-    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, " SPECIES_ICMS_GROUPS;
-
-// The statement's rows: every species of the order, whoever issued the invoices.
-const char* const kOrderSpeciesIcms =
-    SPECIES_ICMS_COLUMNS SPECIES_ICMS_TABLES SPECIES_ICMS_WHERE
-    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
-    " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS;
-
-// The same with heads, the tax schedule value per head of the order's items and the
-// species group.
-const char* const kOrderSpeciesIcmsWithSchedule =
-    SPECIES_ICMS_COLUMNS ", INFP.QUANTIDADE, IO.VALOR_PAUTA, GE.ID_GRUPO_ESPECIE"
-    SPECIES_ICMS_TABLES ", \"KAVRO_PEC.ESPECIE_GADO\" EG, \"KAVRO_PEC.GRUPO_ESPECIE\" GE,"
-    " \"KAVRO_PEC.ITEM_ORDEM_COMPRA_GADO\" IO"
-    SPECIES_ICMS_WHERE
-    " AND EG.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO AND EG.ID_GRUPO_ESPECIE = GE.ID_GRUPO_ESPECIE"
-    " AND IO.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
-    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
-    ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA"
-    " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, " SPECIES_ICMS_GROUPS
-    ", INFP.QUANTIDADE, INFP.VALOR, IO.VALOR_PAUTA";
+// The tax schedule's value per head of every item of the orders of the day's entry
+// invoices (an order's schedule rows multiply its species rows, as a join would).
+const char* const kDayOrderSchedules =
+    "SELECT IO.ID_ORDEM_COMPRA_GADO, IO.VALOR_PAUTA FROM \"KAVRO_PEC.ITEM_ORDEM_COMPRA_GADO\" IO"
+    " WHERE IO.ID_ORDEM_COMPRA_GADO IN (SELECT ACE.ID_ORDEM_COMPRA_GADO"
+    "         FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" ACE"
+    "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND ACE.ID_ACERTO = ANF.ID_ACERTO"
+    "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
 
 // The gross value of the settlements of each of the day's entry invoices.
 const char* const kSettledValues =
@@ -307,7 +294,8 @@ QMap<Key3, ProducerInvoices> producerInvoices(const QList<QVariantList>& rows, c
     QMap<Key3, ProducerInvoices> out;
     for (const QVariantList& row : rows) {
         const Cells q(row);
-        if (!orders.contains(key(q, 0)) || q.isNull(11) || q.text(11) != kind) continue;
+        const int kindCol = kProducerInvoiceCompany + 1;
+        if (!orders.contains(key(q, 0)) || q.isNull(kindCol) || q.text(kindCol) != kind) continue;
         ProducerInvoices& r = out[{key(q, 0), key(q, 1), key(q, 2)}];
         r.found = true;
         r.list.push_back(static_cast<qint64>(std::llround(nz(q, 3))));
@@ -334,32 +322,90 @@ std::optional<double> opt(const Cells& q, int col) {
     return q.isNull(col) ? std::nullopt : std::optional<double>(q.real(col));
 }
 
-// Files the rows of a species ICMS query of the entry invoices and kind under their key,
-// in the query's order; with the schedule, of the bulletin's group when grouped.
+// The lists that read the day's species rows, each grouped as its query would group them.
+enum class SpeciesList {
+    Items,     // per entry invoice, order, producer and species, credit notes left out
+    Orders,    // per entry invoice and order, whoever issued the producer invoices
+    Schedule,  // per entry invoice and order, with the heads and the schedule's value per head
+};
+
+using Number = std::optional<double>;
+// A group's key: the list's own key, then species, producer rate, discount, producer
+// invoice, entry rate and gross value (and for the schedule heads, value and schedule).
+// Groups come in the order SQL sorts them: by each term, NULL first.
+using SpeciesGroup = std::array<Number, 11>;
+
+qint64 keyOf(const Number& n) { return n ? std::llround(*n) : -1; }
+
+// The rows of kDaySpeciesIcms of the entry invoices and kind, grouped for the list and
+// filed under their key in group order; for the schedule, only the bulletin's group when
+// grouped, each row once per schedule row of its order.
 template <typename Key>
-QMap<Key, QList<SpeciesRow>> speciesRows(const QList<QVariantList>& rows, const QSet<qint64>& entries,
-                                         const QString& kind, Key (*keyOf)(const Cells&), bool withSchedule = false,
+QMap<Key, QList<SpeciesRow>> speciesRows(SpeciesList list, const QList<QVariantList>& rows,
+                                         const QSet<qint64>& entries, const QString& kind,
+                                         Key (*fileUnder)(const SpeciesGroup&),
+                                         const QHash<qint64, QList<Number>>& schedules = {},
                                          const std::optional<double>& grouped = {},
                                          const std::optional<double>& group = {}) {
-    QMap<Key, QList<SpeciesRow>> out;
+    std::map<SpeciesGroup, Number> sums;  // SUM of the items' value: NULL when all are NULL
+    const int own = list == SpeciesList::Items ? 1 : 0;  // the producer's place in the key
     for (const QVariantList& row : rows) {
         const Cells q(row);
-        if (!entries.contains(key(q, 0)) || q.isNull(9) || q.text(9) != kind) continue;
-        if (withSchedule && !(grouped && (*grouped == 0 || (*grouped == 1 && group && !q.isNull(12) &&
-                                                             q.real(12) == *group))))
+        if (!entries.contains(key(q, SP_ENTRY)) || q.isNull(SP_COMPANY + 1) || q.text(SP_COMPANY + 1) != kind)
             continue;
-        SpeciesRow r;
-        r.species = key(q, 3);
-        r.discount = opt(q, 4);
-        r.value = opt(q, 5);
-        r.producerRate = opt(q, 6);
-        r.entryRate = opt(q, 7);
-        r.gross = opt(q, 8);
-        if (withSchedule) {
-            r.heads = opt(q, 10);
-            r.schedule = nz(q, 11);
+        if (list == SpeciesList::Items && (q.isNull(SP_NOTE_KIND) || q.text(SP_NOTE_KIND) == QLatin1String("C")))
+            continue;
+        if (list == SpeciesList::Schedule &&
+            !(grouped && (*grouped == 0 || (*grouped == 1 && group && !q.isNull(SP_GROUP) &&
+                                            q.real(SP_GROUP) == *group))))
+            continue;
+        SpeciesGroup g{};
+        int n = 0;
+        g[n++] = opt(q, SP_ENTRY);
+        g[n++] = opt(q, SP_ORDER);
+        if (own) g[n++] = opt(q, SP_PRODUCER);
+        for (int col : {SP_SPECIES, SP_PRODUCER_RATE, SP_DISCOUNT, SP_NFP_NUMBER, SP_ENTRY_RATE, SP_GROSS})
+            g[n++] = opt(q, col);
+        const Number value = opt(q, SP_VALUE);
+        const auto add = [&](const SpeciesGroup& at) {
+            Number& sum = sums[at];
+            if (value) sum = sum.value_or(0.0) + *value;
+        };
+        if (list != SpeciesList::Schedule) {
+            add(g);
+            continue;
         }
-        out[keyOf(q)].push_back(r);
+        g[n++] = opt(q, SP_HEADS);
+        g[n++] = value;
+        for (const Number& perHead : schedules.value(key(q, SP_ORDER))) {
+            g[n] = perHead;
+            add(g);
+        }
+    }
+    QMap<Key, QList<SpeciesRow>> out;
+    for (const auto& [g, sum] : sums) {
+        SpeciesRow r;
+        r.species = keyOf(g[2 + own]);
+        r.producerRate = g[3 + own];
+        r.discount = g[4 + own];
+        r.entryRate = g[6 + own];
+        r.gross = g[7 + own];
+        r.value = sum;
+        if (list == SpeciesList::Schedule) {
+            r.heads = g[8];
+            r.schedule = g[10].value_or(0.0);
+        }
+        out[fileUnder(g)].push_back(r);
+    }
+    return out;
+}
+
+// The schedule rows of the orders, from the rows of kDayOrderSchedules.
+QHash<qint64, QList<Number>> orderSchedules(const QList<QVariantList>& rows) {
+    QHash<qint64, QList<Number>> out;
+    for (const QVariantList& row : rows) {
+        const Cells q(row);
+        if (!q.isNull(0)) out[q.integer(0)].push_back(opt(q, 1));
     }
     return out;
 }
@@ -395,13 +441,23 @@ SpeciesIcms summarise(const QList<SpeciesRow>& rows) {
     return r;
 }
 
-Key4 itemKey(const Cells& q) { return {key(q, 0), key(q, 1), key(q, 2), key(q, 3)}; }
-Key3 invoiceOrderKey(const Cells& q) { return {key(q, 0), key(q, 1), 0}; }
+Key4 itemKey(const SpeciesGroup& g) { return {keyOf(g[0]), keyOf(g[1]), keyOf(g[2]), keyOf(g[3])}; }
+Key3 invoiceOrderKey(const SpeciesGroup& g) { return {keyOf(g[0]), keyOf(g[1]), 0}; }
 
-bool bulletinExists(db::SqliteDriver& driver, qint64 id) {
-    Native q(driver, "SELECT 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1");
-    q.bind(1, id);
-    return q.scalar().isValid();
+// Lookups of the routines, prepared once per session.
+const char* const kBulletinExists = "SELECT 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1";
+const char* const kCompanyState = "SELECT UF FROM \"KAVRO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = ?1";
+const char* const kGroupName = "SELECT DESCRICAO FROM \"KAVRO_PEC.GRUPO_ESPECIE\" WHERE ID_GRUPO_ESPECIE = ?1";
+const char* const kBulletinsOfDay =
+    "SELECT COUNT(1) FROM \"KAVRO_PEC.BOLETIM_ABATE\" B, \"KAVRO_PEC.GRUPO_ESPECIE\" GE"
+    " WHERE B.ID_GRUPO_ESPECIE = GE.ID_GRUPO_ESPECIE AND B.DATA BETWEEN ?1 AND ?1"
+    "   AND B.CODIGO_EMPRESA = ?2";
+
+// The first column of a kept lookup's first row for one argument (invalid when none).
+template <typename Arg>
+QVariant lookUp(Native& q, const Arg& arg) {
+    Use use(q);
+    return q.bind(1, arg).scalar();
 }
 
 QString kindArg(const QVariant& kind) {
@@ -527,7 +583,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
 int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day, const QVariant& company,
                                    const QVariant& group, const QVariant& grouped, const QVariant& kind) {
     const auto id = numberArg(bulletin);
-    if (!id || !bulletinExists(driver_, std::llround(*id))) return 0;
+    if (!id || !lookUp(statement(kBulletinExists), std::llround(*id)).isValid()) return 0;
     const qint64 bulletinId = std::llround(*id);
     beginDayRows();
     const auto c = numberArg(company);
@@ -537,16 +593,8 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
     const DayBounds dayB = dayBounds(day);
 
     QString uf, groupName;
-    if (c) {
-        Native q(driver_, "SELECT UF FROM \"KAVRO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = ?1");
-        q.bind(1, *c);
-        uf = textArg(q.scalar());
-    }
-    if (g) {
-        Native q(driver_, "SELECT DESCRICAO FROM \"KAVRO_PEC.GRUPO_ESPECIE\" WHERE ID_GRUPO_ESPECIE = ?1");
-        q.bind(1, *g);
-        groupName = textArg(q.scalar()).left(30);
-    }
+    if (c) uf = textArg(lookUp(statement(kCompanyState), *c));
+    if (g) groupName = textArg(lookUp(statement(kGroupName), *g)).left(30);
 
     struct Row {
         QString locality, species;
@@ -567,7 +615,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         QHash<QString, int> sameItems;  // the same-state list's own rows, weights summed
         QList<Item> others;
         QSet<qint64> otherEntries;
-        for (const QVariantList& row : dayRows(kDayItems, dayB.day)) {
+        for (const QVariantList& row : dayRows(kDayItems, dayB.day, COMPANY, c, k)) {
             const Cells items(row);
             if (!ofBulletin(items, COMPANY, c, k, flag, g)) continue;
             {
@@ -596,7 +644,9 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         }
         // Other states: each item's taxed value and credit as the pre-printed sheet has them.
         QMap<Key4, QList<SpeciesRow>> icms;
-        if (!otherEntries.isEmpty()) icms = speciesRows<Key4>(dayRows(kItemSpeciesIcms, dayB.day), otherEntries, k, itemKey);
+        if (!otherEntries.isEmpty())
+            icms = speciesRows<Key4>(SpeciesList::Items, dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k),
+                                     otherEntries, k, itemKey);
         for (const Item& it : others) {
             const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
             const double taxed = it.total + s.icmsTotal;
@@ -641,7 +691,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
                                   const QVariant& group, const QVariant& uf, const QVariant& grouped,
                                   const QVariant& kind) {
     const auto id = numberArg(bulletin);
-    if (!id || !bulletinExists(driver_, std::llround(*id))) return 0;
+    if (!id || !lookUp(statement(kBulletinExists), std::llround(*id)).isValid()) return 0;
     const qint64 bulletinId = std::llround(*id);
     beginDayRows();
     const auto c = numberArg(company);
@@ -652,21 +702,14 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
     const DayBounds dayB = dayBounds(day);
 
     bool buffalo = false;
-    if (g) {
-        Native q(driver_, "SELECT DESCRICAO FROM \"KAVRO_PEC.GRUPO_ESPECIE\" WHERE ID_GRUPO_ESPECIE = ?1");
-        q.bind(1, *g);
-        buffalo = textArg(q.scalar()) == QLatin1String("BUBALINOS");
-    }
+    if (g) buffalo = textArg(lookUp(statement(kGroupName), *g)) == QLatin1String("BUBALINOS");
     // The statement counts the company's bulletins of the period; the server's period is
     // the bulletin's day.
     qint64 bulletinsInPeriod = 0;
     if (dayB.valid && c) {
-        Native q(driver_,
-                 "SELECT COUNT(1) FROM \"KAVRO_PEC.BOLETIM_ABATE\" B, \"KAVRO_PEC.GRUPO_ESPECIE\" GE"
-                 " WHERE B.ID_GRUPO_ESPECIE = GE.ID_GRUPO_ESPECIE AND B.DATA BETWEEN ?1 AND ?1"
-                 "   AND B.CODIGO_EMPRESA = ?2");
-        q.bind(1, dayB.from).bind(2, *c);
-        bulletinsInPeriod = static_cast<qint64>(q.scalar().toDouble());
+        Native& q = statement(kBulletinsOfDay);
+        Use use(q);
+        bulletinsInPeriod = static_cast<qint64>(q.bind(1, dayB.from).bind(2, *c).scalar().toDouble());
     }
 
     struct Row {
@@ -693,7 +736,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         // The bulletin's rows from other states, each once, in invoice number order.
         QList<QVariantList> picked;
         QSet<QString> seen;
-        for (const QVariantList& row : dayRows(kStatementInvoices, dayB.day)) {
+        for (const QVariantList& row : dayRows(kStatementInvoices, dayB.day, COMPANY, c, k)) {
             const Cells r(row);
             if (r.isNull(FARM_UF) || r.text(FARM_UF) == state) continue;
             const bool ofThis = r.integer(COMPLEMENT_ROW) == 1
@@ -749,15 +792,15 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             }
         }
         QMap<Key3, ProducerInvoices> nfps;
-        if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day), orders, k);
+        if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day, kProducerInvoiceCompany, c, k), orders, k);
         QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
         QHash<qint64, double> settled;
         if (!entries.isEmpty()) {
-            if (!buffalo)
-                plainRows = speciesRows<Key3>(dayRows(kOrderSpeciesIcms, dayB.day), entries, k, invoiceOrderKey);
+            const QList<QVariantList> species = dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k);
+            if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, k, invoiceOrderKey);
             if (buffalo || bulletinsInPeriod > 1)
-                scheduleRows = speciesRows<Key3>(dayRows(kOrderSpeciesIcmsWithSchedule, dayB.day), entries, k,
-                                                 invoiceOrderKey, true, flag, g);
+                scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, k, invoiceOrderKey,
+                                                 orderSchedules(dayRows(kDayOrderSchedules, dayB.day)), flag, g);
             for (const QVariantList& row : dayRows(kSettledValues, dayB.day)) {
                 const Cells q(row);
                 if (entries.contains(q.integer(0))) settled.insert(q.integer(0), nz(q, 1));

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -167,6 +168,10 @@ public:
     // touch none of the rows kept.
     void beginDayRows();
     QList<QVariantList> dayRows(const char* sql, const QDate& day);
+    // Of those, the rows of one company and kind (columns ownerCol and ownerCol + 1), in
+    // their order, then the company's rows without a kind; a routine reads only its own.
+    QList<QVariantList> dayRows(const char* sql, const QDate& day, int ownerCol, const std::optional<double>& company,
+                                const QString& kind);
     void keepDayRows();
 
 private:
@@ -180,6 +185,8 @@ private:
     struct DayRows {
         QDate day;
         QList<QVariantList> rows;
+        int ownerCol = -1;  // the column the owners are split on, once split
+        QHash<QPair<double, QString>, QList<QVariantList>> owners;
     };
     QHash<const char*, DayRows> dayRows_;
     QPair<qint64, qint64> dayStamp_{-1, -1};  // the database's change counters when kept

@@ -21,7 +21,24 @@ QDateTime toDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
-        if (s.size() == 19) return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (s.size() == 19) {
+            // The stored form, read by hand: the routines read it for every row of a day.
+            int n[6];
+            const int at[6] = {0, 5, 8, 11, 14, 17}, width[6] = {4, 2, 2, 2, 2, 2};
+            const char16_t seps[5] = {u'-', u'-', u' ', u':', u':'};
+            for (int f = 0; f < 6; ++f) {
+                n[f] = 0;
+                for (int i = at[f]; i < at[f] + width[f]; ++i) {
+                    const char16_t c = s[i].unicode();
+                    if (c < u'0' || c > u'9') return {};
+                    n[f] = n[f] * 10 + (c - u'0');
+                }
+                if (f < 5 && s[at[f] + width[f]].unicode() != seps[f]) return {};
+            }
+            const QDate d(n[0], n[1], n[2]);
+            const QTime t(n[3], n[4], n[5]);
+            return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
+        }
         if (s.size() == 10) {
             const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
             return d.isValid() ? d.startOfDay() : QDateTime();

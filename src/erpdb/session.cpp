@@ -284,8 +284,34 @@ void Session::beginDayRows() {
 
 QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {
     auto it = dayRows_.find(sql);
-    if (it == dayRows_.end() || it->day != day) it = dayRows_.insert(sql, DayRows{day, readDayRows(driver_, sql, day)});
+    if (it == dayRows_.end() || it->day != day) {
+        DayRows fresh;
+        fresh.day = day;
+        fresh.rows = readDayRows(driver_, sql, day);
+        it = dayRows_.insert(sql, fresh);
+    }
     return it->rows;
+}
+
+QList<QVariantList> Session::dayRows(const char* sql, const QDate& day, int ownerCol,
+                                     const std::optional<double>& company, const QString& kind) {
+    if (!company) return {};
+    dayRows(sql, day);
+    DayRows& d = dayRows_[sql];
+    if (d.ownerCol != ownerCol) {
+        // A NULL company matches no bulletin; a NULL kind is kept apart from every text.
+        d.owners.clear();
+        for (const QVariantList& row : std::as_const(d.rows)) {
+            const QVariant& c = row[ownerCol];
+            if (!c.isValid() || c.isNull()) continue;
+            const QVariant& k = row[ownerCol + 1];
+            d.owners[{c.toDouble(), k.isValid() && !k.isNull() ? k.toString() : QString()}] << row;
+        }
+        d.ownerCol = ownerCol;
+    }
+    QList<QVariantList> rows = kind.isEmpty() ? QList<QVariantList>() : d.owners.value({*company, kind});
+    rows += d.owners.value({*company, QString()});
+    return rows;
 }
 
 void Session::keepDayRows() { dayStamp_ = changeStamp(); }

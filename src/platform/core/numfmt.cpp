@@ -253,6 +253,17 @@ QString formatFloat(QStringView mask, double value, const FormatSettings& fs) {
 
 double roundHalfAway(double value, int decimals) {
     if (!std::isfinite(value)) return value;
+    if (value == 0) return 0.0;
+    // Away from a half, the direction cannot depend on the decimal digits: the scaled
+    // value rounds as they would, and dividing the whole number back gives the double
+    // nearest to the decimal result, as reading its digits does. The digits are
+    // worked out only near a half (2.345 is 234.49999... when scaled).
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals >= 0 && decimals <= 8) {
+        const double scaled = value * kPowers[decimals];
+        if (std::fabs(scaled) < 1e7 && std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) > 1e-6)
+            return std::round(scaled) / kPowers[decimals];
+    }
     const Decimal d = toDecimal(std::fabs(value), decimals);
     QString text = d.intDigits.isEmpty() ? QStringLiteral("0") : d.intDigits;
     if (!d.decDigits.isEmpty()) text += u'.' + d.decDigits;

@@ -75,6 +75,24 @@ TEST(RoundHalfAway, RoundsDecimalHalvesOutward) {
     EXPECT_DOUBLE_EQ(core::roundHalfAway(1234.5, 0), 1235);
 }
 
+// Rounding a number and formatting it with as many decimals give the same value, to the
+// last bit: exact halves in thousandths, products such as a tax on an amount, large and
+// negative values.
+TEST(RoundHalfAway, AgreesWithTheMaskFormatter) {
+    const FormatSettings plain{u'.', u','};
+    QList<double> values;
+    for (int i = -20000; i <= 20000; i += 7) values << i / 1000.0 << i / 8.0;
+    for (int i = 1; i <= 3000; ++i) values << i * 123.47 * 12 / 100.0 << i * 0.01 * 17 / 100.0 << -i * 35.15 / 3;
+    values << 12345678.905 << 99999999.995 << 1e-9 << 0.0049999999999 << 0.005 << 1e15 + 0.5;
+    for (int decimals = 0; decimals <= 4; ++decimals) {
+        const QString mask = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+        for (double v : values) {
+            const double formatted = formatFloat(mask, v, plain).toDouble();
+            ASSERT_EQ(core::roundHalfAway(v, decimals), formatted) << v << " to " << decimals;
+        }
+    }
+}
+
 TEST(EditMask, PutsLiteralsBackIntoStoredDigits) {
     EXPECT_EQ(core::formatMaskText(u"00.000.000/0000-00;0;", u"12345678000190"),
               QStringLiteral("12.345.678/0001-90"));
