@@ -73,23 +73,27 @@ namespace {
     " AND AC.CANCELADO <> 1 AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2" \
     " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL"
 
-// The day's items of both origins: one row per item as the other-state list groups them
-// (the same-state list groups more coarsely; its rows are summed from these), with the
-// farm's state and the row's company, kind and group last. The supplier's entity is
-// joined loosely because only the other-state list requires it.
-const char* const kDayItems =
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE,"
-    "       IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, OC.ID_ORDEM_COMPRA_GADO,"
-    "       ENT.REGIME_ESPECIAL, PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE, CID.UF, SUM(LAP.PESO),"
+// The day's entry-invoice items of both origins, one row per item and slaughter-lot price,
+// with the supplier's entity when it has one, the settlement's ICMS proof and the farm's
+// state, and the row's company, kind and species group. The printed rows and the
+// statement read them each their own way. Columns: see EntryColumn.
+const char* const kDayEntryItems =
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS, NE.ID_PROPRIEDADE_RURAL,"
+    "       NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM, AC.DATA_ICMS, AC.CIDADE_ICMS,"
+    "       AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS, ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF,"
+    "       GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO,"
+    "       IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, LAP.PESO, PPD.ID_PROPRIEDADE_RURAL,"
     "       OC.CODIGO_EMPRESA, OC.TIPO_ABATE, GR.ID_GRUPO_ESPECIE"
     ENTRY_ITEM_TABLES
     " LEFT JOIN \"KAVRO_MAT.FORNECEDOR\" FORN ON FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR"
     " LEFT JOIN \"KAVRO_VEN.ENTIDADE\" ENT ON ENT.ID_ENTIDADE = FORN.ID_ENTIDADE"
-    " WHERE" ENTRY_ITEM_JOINS " AND CID.UF IS NOT NULL" ENTRY_ITEM_DAY
-    " GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, GR.DESCRICAO, ES.ID_ESPECIE_GADO,"
-    "          ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS,"
-    "          OC.ID_ORDEM_COMPRA_GADO, ENT.REGIME_ESPECIAL, IT.VALOR_TOTAL, AC.ICMS_ORIGEM,"
-    "          PPD.ID_PROPRIEDADE_RURAL, ENT.ID_ENTIDADE";
+    " WHERE" ENTRY_ITEM_JOINS ENTRY_ITEM_DAY;
+enum EntryColumn {
+    EI_ENTRY, EI_NUMBER, EI_SERIE, EI_ENTRY_RATE, EI_FARM, EI_COMPLEMENT, EI_ORDER, EI_ICMS_ORIGIN, EI_ICMS_DATE,
+    EI_ICMS_CITY, EI_ICMS_KIND, EI_ICMS_DOCUMENT, EI_ICMS_SERIE, EI_PRODUCER, EI_SPECIAL, EI_FARM_UF, EI_GROUP_NAME,
+    EI_SPECIES, EI_SPECIES_NAME, EI_HEADS, EI_UNIT, EI_RATE, EI_TOTAL, EI_WEIGHT, EI_PROPERTY, EI_COMPANY, EI_KIND,
+    EI_GROUP
+};
 
 // The producer invoices of the orders of the day's entry invoices, in number order, with
 // the order's company and kind last; a row's lookup takes those of its order, producer
@@ -157,32 +161,23 @@ const char* const kSettledValues =
     "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
     " GROUP BY ANF.SEQUENCIAL_NOTA_ENTRADA";
 
-// The statement's entry invoices: ordinary ones through their settlements, complement
-// invoices through their tax record, with the farm's state, the row's company, kind and
-// group, and 1 for a complement last (a complement's company is the invoice's own).
-const char* const kStatementInvoices =
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA NUMERO_NFE, NE.SERIE, NE.ALIQUOTA_ICMS,"
-    "       NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM,"
-    "       AC.DATA_ICMS, AC.CIDADE_ICMS, AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS,"
-    "       E.ID_ENTIDADE, E.REGIME_ESPECIAL, NULL UF, 0 BASE_CALCULO, 0 ALIQUOTA,"
-    "       0 IMPOSTO_CREDITADO, CID.UF, OC.CODIGO_EMPRESA, OC.TIPO_ABATE, GR.ID_GRUPO_ESPECIE, 0"
-    ENTRY_ITEM_TABLES ", \"KAVRO_MAT.FORNECEDOR\" F, \"KAVRO_VEN.ENTIDADE\" E"
-    " WHERE" ENTRY_ITEM_JOINS
-    " AND F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND F.ID_ENTIDADE = E.ID_ENTIDADE" ENTRY_ITEM_DAY
-    " UNION ALL"
-    " SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS,"
-    "        NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, 0, 0, NULL, CID.DESCRICAO, NULL, NULL, NULL,"
-    "        ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF, T.BASE_CALCULO, T.ALIQUOTA,"
-    "        T.IMPOSTO_CREDITADO, CID.UF, NE.CODIGO_EMPRESA, NULL, NULL, 1"
-    "   FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_FIN.CEP\" CEP,"
-    "        \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_VEN.ENTIDADE\" ENT,"
-    "        \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_MAT.TRIBUTACAO_ENTRADA\" T"
-    "  WHERE NE.CODIGO_FORNECEDOR = FORN.CODIGO_FORNECEDOR AND FORN.ID_ENTIDADE = ENT.ID_ENTIDADE"
-    "    AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL AND PPD.CEP = CEP.CEP"
-    "    AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
-    "    AND NE.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA"
-    "    AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
-    "    AND NE.COMPLEMENTO = 1 AND T.CODIGO_TIPO_IMPOSTO = 1 AND NE.TIPO IS NULL";
+// The statement's complement invoices of the day, through their tax record, in the
+// statement's invoice layout (see Invoice columns below), the company the invoice's own.
+const char* const kStatementComplements =
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS,"
+    "       NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, 0, 0, NULL, CID.DESCRICAO, NULL, NULL, NULL,"
+    "       ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF, T.BASE_CALCULO, T.ALIQUOTA,"
+    "       T.IMPOSTO_CREDITADO, CID.UF, NE.CODIGO_EMPRESA, NULL, NULL, 1"
+    "  FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_FIN.CEP\" CEP,"
+    "       \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_VEN.ENTIDADE\" ENT,"
+    "       \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_MAT.TRIBUTACAO_ENTRADA\" T"
+    " WHERE NE.CODIGO_FORNECEDOR = FORN.CODIGO_FORNECEDOR AND FORN.ID_ENTIDADE = ENT.ID_ENTIDADE"
+    "   AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL AND PPD.CEP = CEP.CEP"
+    "   AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
+    "   AND NE.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA"
+    "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
+    "   AND NE.COMPLEMENTO = 1 AND T.CODIGO_TIPO_IMPOSTO = 1 AND NE.TIPO IS NULL";
+constexpr int kComplementCompany = 20;
 
 // Replacing a bulletin's printed rows and statement rows; their keys come from the
 // sequences the grids use (the dialect's sequence function).
@@ -209,7 +204,7 @@ public:
     double real(int col) const { return r_[col].toDouble(); }
     qint64 integer(int col) const { return std::llround(r_[col].toDouble()); }
     QString text(int col) const { return r_[col].toString(); }
-    QVariant value(int col) const { return r_[col]; }
+    const QVariant& value(int col) const { return r_[col]; }
 
 private:
     const QVariantList& r_;
@@ -218,6 +213,31 @@ private:
 template <typename Row>
 double nz(const Row& q, int col) {
     return q.isNull(col) ? 0.0 : q.real(col);
+}
+
+// The values of some columns of a row as one key, NULL apart from every value: rows with
+// equal keys hold equal values there, as SQL's DISTINCT and GROUP BY see them.
+QByteArray rowKey(const Cells& r, std::initializer_list<int> cols) {
+    QByteArray k;
+    k.reserve(static_cast<qsizetype>(cols.size()) * 12);
+    for (int col : cols) {
+        const QVariant& v = r.value(col);
+        if (r.isNull(col)) {
+            k += '\0';
+        } else if (v.typeId() == QMetaType::Double) {
+            double d = v.toDouble();
+            if (d == 0) d = 0;  // -0 is 0
+            k += 'n';
+            k.append(reinterpret_cast<const char*>(&d), sizeof d);
+        } else {
+            const QString t = v.toString();
+            const qsizetype n = t.size();
+            k += 't';
+            k.append(reinterpret_cast<const char*>(&n), sizeof n);
+            k.append(reinterpret_cast<const char*>(t.constData()), n * qsizetype(sizeof(QChar)));
+        }
+    }
+    return k;
 }
 
 // What a bulletin's routine keeps of the day's rows, whose columns from `col` on are the
@@ -602,9 +622,6 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
     };
     QList<Row> rows;
     if (dayB.valid && !uf.isEmpty() && !k.isEmpty()) {
-        // Columns of kDayItems.
-        enum { NE, GROUP, SPECIES_ID, SPECIES, HEADS, UNIT, RATE, TOTAL, ORDER, REGIME, FARM, PRODUCER, UF, WEIGHT,
-               COMPANY };
         struct Item {
             qint64 entry, order, producer, species;
             QString name;
@@ -612,34 +629,42 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
             bool special;
         };
         QMap<QString, Row> sameState, otherState;
-        QHash<QString, int> sameItems;  // the same-state list's own rows, weights summed
+        QSet<QByteArray> sameItems;  // the same-state list's items, each counted once
         QList<Item> others;
+        QHash<QByteArray, qsizetype> otherItems;  // an item's place in others: its lots' weights add up
         QSet<qint64> otherEntries;
-        for (const QVariantList& row : dayRows(kDayItems, dayB.day, COMPANY, c, k)) {
+        for (const QVariantList& row : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k)) {
             const Cells items(row);
-            if (!ofBulletin(items, COMPANY, c, k, flag, g)) continue;
-            {
-                if (items.text(UF) == uf) {
-                    QString itemKey;
-                    for (int col : {NE, GROUP, SPECIES, HEADS, UNIT, RATE, TOTAL})
-                        itemKey += (items.isNull(col) ? QStringLiteral("\x01") : items.text(col)) + u'\x1f';
-                    Row& r = sameState[items.text(SPECIES)];
-                    r.locality = QStringLiteral("DE");
-                    r.species = items.text(SPECIES);
-                    r.weight += nz(items, WEIGHT);
-                    if (!sameItems.contains(itemKey)) {
-                        sameItems.insert(itemKey, 1);
-                        r.heads += nz(items, HEADS);
-                        r.value += nz(items, TOTAL);
-                        r.credit += nz(items, TOTAL) * nz(items, RATE) / 100.0;
-                    }
-                } else if (!items.isNull(PRODUCER)) {
-                    others.push_back({items.integer(NE), key(items, ORDER), items.integer(PRODUCER),
-                                      key(items, SPECIES_ID), items.text(SPECIES), nz(items, HEADS), nz(items, RATE),
-                                      nz(items, TOTAL), nz(items, TOTAL) * nz(items, RATE) / 100.0,
-                                      nz(items, WEIGHT), nz(items, REGIME) != 0});
-                    otherEntries.insert(items.integer(NE));
+            if (items.isNull(EI_FARM_UF) || !ofBulletin(items, EI_COMPANY, c, k, flag, g)) continue;
+            if (items.text(EI_FARM_UF) == uf) {
+                Row& r = sameState[items.text(EI_SPECIES_NAME)];
+                r.locality = QStringLiteral("DE");
+                r.species = items.text(EI_SPECIES_NAME);
+                r.weight += nz(items, EI_WEIGHT);
+                const QByteArray item = rowKey(items, {EI_ENTRY, EI_GROUP_NAME, EI_SPECIES_NAME, EI_HEADS, EI_UNIT,
+                                                    EI_RATE, EI_TOTAL});
+                if (!sameItems.contains(item)) {
+                    sameItems.insert(item);
+                    r.heads += nz(items, EI_HEADS);
+                    r.value += nz(items, EI_TOTAL);
+                    r.credit += nz(items, EI_TOTAL) * nz(items, EI_RATE) / 100.0;
                 }
+            } else if (!items.isNull(EI_PRODUCER)) {
+                const QByteArray item =
+                    rowKey(items, {EI_ENTRY, EI_NUMBER, EI_GROUP_NAME, EI_SPECIES, EI_SPECIES_NAME, EI_HEADS, EI_UNIT,
+                                    EI_RATE, EI_ORDER, EI_SPECIAL, EI_TOTAL, EI_ICMS_ORIGIN, EI_PROPERTY, EI_PRODUCER});
+                const auto at = otherItems.constFind(item);
+                if (at != otherItems.constEnd()) {
+                    others[*at].weight += nz(items, EI_WEIGHT);
+                    continue;
+                }
+                otherItems.insert(item, others.size());
+                others.push_back({items.integer(EI_ENTRY), key(items, EI_ORDER), items.integer(EI_PRODUCER),
+                                  key(items, EI_SPECIES), items.text(EI_SPECIES_NAME), nz(items, EI_HEADS),
+                                  nz(items, EI_RATE), nz(items, EI_TOTAL),
+                                  nz(items, EI_TOTAL) * nz(items, EI_RATE) / 100.0, nz(items, EI_WEIGHT),
+                                  nz(items, EI_SPECIAL) != 0});
+                otherEntries.insert(items.integer(EI_ENTRY));
             }
         }
         // Other states: each item's taxed value and credit as the pre-printed sheet has them.
@@ -733,19 +758,30 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         enum { SEQ, NFE, SERIE, ALIQ, FARM, COMPL, ORDER, ICMS_ORIGEM, DATA_ICMS, CIDADE_ICMS, ESPECIE_ICMS,
                DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER, REGIME, UF, BASE, ALIQUOTA, CREDITADO, FARM_UF, COMPANY,
                COMPLEMENT_ROW = COMPANY + 3 };
+        static_assert(COMPANY == kComplementCompany && int(PRODUCER) == int(EI_PRODUCER) && int(REGIME) == int(EI_SPECIAL));
         // The bulletin's rows from other states, each once, in invoice number order.
         QList<QVariantList> picked;
-        QSet<QString> seen;
-        for (const QVariantList& row : dayRows(kStatementInvoices, dayB.day, COMPANY, c, k)) {
+        QSet<QByteArray> seen;
+        // The settled invoices in this layout (those with a supplier), then the complements.
+        QList<QVariantList> invoiceRows;
+        for (const QVariantList& item : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k)) {
+            if (Cells(item).isNull(EI_PRODUCER)) continue;
+            QVariantList row = item.mid(EI_ENTRY, EI_FARM_UF - EI_ENTRY);
+            row << QVariant() << 0 << 0 << 0 << item[EI_FARM_UF] << item[EI_COMPANY] << item[EI_KIND]
+                << item[EI_GROUP] << 0;
+            invoiceRows << row;
+        }
+        invoiceRows += dayRows(kStatementComplements, dayB.day, kComplementCompany, c, k);
+        for (const QVariantList& row : std::as_const(invoiceRows)) {
             const Cells r(row);
             if (r.isNull(FARM_UF) || r.text(FARM_UF) == state) continue;
             const bool ofThis = r.integer(COMPLEMENT_ROW) == 1
                                     ? c && !r.isNull(COMPANY) && r.real(COMPANY) == *c
                                     : ofBulletin(r, COMPANY, c, k, flag, g);
             if (!ofThis) continue;
-            QString distinct;
-            for (int col = SEQ; col <= CREDITADO; ++col)
-                distinct += (r.isNull(col) ? QStringLiteral("\x01") : r.text(col)) + u'\x1f';
+            const QByteArray distinct = rowKey(r, {SEQ, NFE, SERIE, ALIQ, FARM, COMPL, ORDER, ICMS_ORIGEM, DATA_ICMS,
+                                                   CIDADE_ICMS, ESPECIE_ICMS, DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER,
+                                                   REGIME, UF, BASE, ALIQUOTA, CREDITADO});
             if (seen.contains(distinct)) continue;
             seen.insert(distinct);
             picked << row;

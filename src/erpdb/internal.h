@@ -34,6 +34,9 @@ struct CreatedBulletin {
 
 // Every row of a native query whose ?1 and ?2 are a day's bounds.
 QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day);
+// The same with a kept statement.
+class Native;
+QList<QVariantList> readDayRows(Native& statement, const QDate& day);
 // The day's slaughtered species groups: rows of company, kind and group.
 extern const char* const kDayGroups;
 

@@ -254,6 +254,11 @@ Native& Session::statement(const char* sql) {
 
 QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day) {
     Native q(driver, sql);
+    return readDayRows(q, day);
+}
+
+QList<QVariantList> readDayRows(Native& q, const QDate& day) {
+    q.reset();  // a kept statement may have stopped half-way
     q.bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
     QList<QVariantList> rows;
     const int n = q.columnCount();
@@ -263,6 +268,7 @@ QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const
         for (int c = 0; c < n; ++c) row << q.value(c);
         rows << row;
     }
+    q.reset();
     return rows;
 }
 
@@ -287,7 +293,7 @@ QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {
     if (it == dayRows_.end() || it->day != day) {
         DayRows fresh;
         fresh.day = day;
-        fresh.rows = readDayRows(driver_, sql, day);
+        fresh.rows = readDayRows(statement(sql), day);
         it = dayRows_.insert(sql, fresh);
     }
     return it->rows;
