@@ -199,7 +199,10 @@ void TF_Preview::ExecuteTo(report::Report* Report, const reportout::PreviewSink&
 }
 
 void TF_Preview::showWindow() {
-    ppViewer1->setZoomMode(initialZoom_);
+    if (initialZoom_ == ZoomMode::Percent)
+        ppViewer1->setZoomPercent(initialPercent_);
+    else
+        ppViewer1->setZoomMode(initialZoom_);
     setWindowState(windowState() | Qt::WindowMaximized);
     showModal();
 }
@@ -208,7 +211,13 @@ void TF_Preview::FormShow() {
     Executed = false;
     // The list shows the viewer's starting zoom; choosing it is not needed.
     int item = 0;
-    if (initialZoom_ == ZoomMode::WholePage) item = 1;
+    for (int i = 0; i < int(std::size(kZoomItems)); ++i) {
+        const ZoomItem& z = kZoomItems[i];
+        if (z.mode == initialZoom_ && (z.mode != ZoomMode::Percent || z.percent == initialPercent_)) {
+            item = i;
+            break;
+        }
+    }
     MerethComboBox1->setCurrentIndex(item);
     NumEdit1->setFocus(Qt::OtherFocusReason);
     // The page box normally takes the focus as the window opens; a window that never becomes

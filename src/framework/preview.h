@@ -40,6 +40,10 @@ public:
 
     // The zoom the window opens with (and the item its zoom list shows): page width unless set.
     void setInitialZoom(report::PageView::ZoomMode mode) { initialZoom_ = mode; }
+    void setInitialZoomPercent(double percent) {
+        initialZoom_ = report::PageView::ZoomMode::Percent;
+        initialPercent_ = percent;
+    }
     // The file name offered by the save dialog (without folder); the report's name when empty.
     void setPdfFileName(const QString& name) { pdfFileName_ = name; }
     // The file name the save dialog offers.
@@ -101,6 +105,7 @@ private:
     std::shared_ptr<const report::Document> doc_;
     std::shared_ptr<const report::Document> given_;
     report::PageView::ZoomMode initialZoom_ = report::PageView::ZoomMode::PageWidth;
+    double initialPercent_ = 100;
     QString pdfFileName_;
 };
 

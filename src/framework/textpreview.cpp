@@ -30,6 +30,6 @@ void closeTextDocument(textprint::TextDocument& document, const TextPrintSetting
     } release{form};
     form->setWindowTitle(settings.caption);
     form->setPdfFileName(document.title().isEmpty() ? settings.caption : document.title());
-    form->setInitialZoom(report::PageView::ZoomMode::WholePage);
+    form->setInitialZoomPercent(settings.zoomPercent);
     form->Execute(pages);
 }

@@ -1,6 +1,8 @@
 // Closing a text document: the sink receives it when installed, else the preview shows it.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include "framework/preview.h"
 #include "framework/textpreview.h"
 #include "platform/ui/testing.h"
@@ -41,6 +43,9 @@ TEST(TextPreview, TheSinkTakesTheDocumentOrThePreviewShowsIt) {
         ASSERT_NE(preview, nullptr);
         shown = true;
         EXPECT_EQ(preview->windowTitle(), QString("Rdprint Preview"));
+        EXPECT_EQ(preview->ppViewer1->zoomMode(), report::PageView::ZoomMode::Percent);
+        EXPECT_NEAR(preview->ppViewer1->zoomPercent(), 100, 0.01);
+        EXPECT_EQ(preview->MerethComboBox1->currentText(), QString("Tamanho Normal"));
         preview->generateOnce();
         ASSERT_NE(preview->document(), nullptr);
         EXPECT_EQ(preview->document()->pageCount(), 2);
