@@ -4,9 +4,12 @@
 // a maintenance grid's posted rows.
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+
+class QWidget;
 
 namespace db {
 class Query;
@@ -20,6 +23,21 @@ double selectedBulletinId();
 // Writes every change the query holds and forgets it as written. When the database refuses,
 // the changes stay held (and on the screen) and the error travels on.
 void writeHeldChanges(db::Query& query);
+
+// The maintenance grids of the printed rows share their editing rules:
+// a field a row must hold before it posts, and the message when it is empty;
+struct RequiredField {
+    const char* field;
+    const char* message;  // UTF-8
+};
+// the first empty field's message is shown and the post stops silently;
+void requireFields(db::Query& row, std::initializer_list<RequiredField> fields);
+// Enter moves on as Tab does;
+void enterMovesOn(QWidget* grid, int key);
+// a delete needs no question and is written at once;
+void deleteCurrentRow(db::Query& query);
+// on closing, a row being edited, or changes the database refused earlier, are written.
+void writeOnClose(db::Query& query);
 
 // Creates a screen into its global reference, shows it modally and releases it once it has
 // closed, also when showing fails.

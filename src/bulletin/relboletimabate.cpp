@@ -1,14 +1,10 @@
 #include "bulletin/relboletimabate.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 #include "bulletin/companion.h"
 #include "frame/services.h"
-#include "platform/core/error.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/msgbox.h"
 #include "platform/ui/toolbar.h"
 
 TF_RelBoletimAbate* F_RelBoletimAbate = nullptr;
@@ -155,15 +151,15 @@ void TF_RelBoletimAbate::Q_RelBoletimAbateAfterInsert(db::Query& dataSet) {
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateBeforePost(db::Query& dataSet) {
-    static const char* const required[] = {"LOCALIDADE_UF", "DESCRICAO_ESPECIE_GRUPO", "DESCRICAO_ESPECIE_GADO",
-                                           "QUANTIDADE",    "VALOR_UNITARIO",          "VALOR_TOTAL",
-                                           "PESO",          "VALOR_CREDITO"};
-    for (const char* name : required) {
-        if (dataSet.fieldByName(QString::fromLatin1(name)).isNull()) {
-            ui::messageDlg(QStringLiteral("Valor não pode ser nulo!"), ui::MsgType::Error, ui::MsgButton::Ok);
-            throw core::Abort();
-        }
-    }
+    static constexpr const char* kMessage = "Valor não pode ser nulo!";
+    requireFields(dataSet, {{"LOCALIDADE_UF", kMessage},
+                            {"DESCRICAO_ESPECIE_GRUPO", kMessage},
+                            {"DESCRICAO_ESPECIE_GADO", kMessage},
+                            {"QUANTIDADE", kMessage},
+                            {"VALOR_UNITARIO", kMessage},
+                            {"VALOR_TOTAL", kMessage},
+                            {"PESO", kMessage},
+                            {"VALOR_CREDITO", kMessage}});
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }
@@ -174,27 +170,16 @@ void TF_RelBoletimAbate::DBGrid1Enter() {
 
 void TF_RelBoletimAbate::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers modifiers) {
     Q_UNUSED(modifiers);
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-    // The Tab arrives after the Enter has done its own move.
-    QCoreApplication::postEvent(DBGrid1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    enterMovesOn(DBGrid1, key);
 }
 
 void TF_RelBoletimAbate::B_InserirClick() { Q_RelBoletimAbate->insert(); }
 
-void TF_RelBoletimAbate::B_DeletarClick() {
-    if (!Q_RelBoletimAbate->isActive() || Q_RelBoletimAbate->isEmpty()) return;
-    Q_RelBoletimAbate->remove();
-    writeHeldChanges(*Q_RelBoletimAbate);
-}
+void TF_RelBoletimAbate::B_DeletarClick() { deleteCurrentRow(*Q_RelBoletimAbate); }
 
 void TF_RelBoletimAbate::FormClose(ui::CloseAction& action) {
     Q_UNUSED(action);
-    if (!Q_RelBoletimAbate->isActive()) return;
-    const auto state = Q_RelBoletimAbate->state();
-    // A row whose write the database refused earlier is tried again rather than lost.
-    if (state == db::Query::State::Edit ||
-        (state == db::Query::State::Browse && Q_RelBoletimAbate->updatesPending()))
-        writeHeldChanges(*Q_RelBoletimAbate);
+    writeOnClose(*Q_RelBoletimAbate);
 }
 
 void openRelBoletimAbate() { showCompanion(F_RelBoletimAbate); }

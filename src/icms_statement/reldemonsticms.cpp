@@ -1,15 +1,11 @@
 #include "icms_statement/reldemonsticms.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 
 #include "bulletin/companion.h"
 #include "frame/services.h"
 #include "icms_statement/documentoicms.h"
-#include "platform/core/error.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/msgbox.h"
 #include "platform/ui/toolbar.h"
 
 TF_RelDemonstICMS* F_RelDemonstICMS = nullptr;
@@ -176,32 +172,22 @@ void TF_RelDemonstICMS::Q_RelDemonstICMSAfterInsert(db::Query& dataSet) {
 }
 
 void TF_RelDemonstICMS::Q_RelDemonstICMSBeforePost(db::Query& dataSet) {
-    struct Rule {
-        const char* field;
-        const char* message;
-    };
-    static const Rule rules[] = {
-        {"data_icms", "Preencha a data !"},
-        {"especie_icms", "Preencha a espÉcie do icms !"},
-        {"serie_icms", "Preencha a série icms !"},
-        {"NUMERO_GRID", "Preencha o documento icms !"},
-        {"cidade_icms", "Preencha a cidade !"},
-        {"uf", "Preencha a UF da cidade !"},
-        {"base_calculo", "Preencha a base de cálculo da nota !"},
-        {"icms_pago", "Preencha o icms pago !"},
-        {"aliquota_icms", "Preencha a alíquota de icms !"},
-        {"numero_nfe", "Preencha o número da nfe!"},
-        {"serie", "Preencha a série da nfe !"},
-        {"valor_operacao", "Preencha o valor da operação !"},
-        {"icms_incidente", "Preencha o icms incidente !"},
-        {"conta_grafica", "Preencha a conta gráfica !"},
-    };
-    for (const Rule& r : rules) {
-        if (dataSet.fieldByName(QString::fromLatin1(r.field)).isNull()) {
-            ui::messageDlg(QString::fromUtf8(r.message), ui::MsgType::Error, ui::MsgButton::Ok);
-            throw core::Abort();
-        }
-    }
+    requireFields(dataSet, {
+                               {"data_icms", "Preencha a data !"},
+                               {"especie_icms", "Preencha a espÉcie do icms !"},
+                               {"serie_icms", "Preencha a série icms !"},
+                               {"NUMERO_GRID", "Preencha o documento icms !"},
+                               {"cidade_icms", "Preencha a cidade !"},
+                               {"uf", "Preencha a UF da cidade !"},
+                               {"base_calculo", "Preencha a base de cálculo da nota !"},
+                               {"icms_pago", "Preencha o icms pago !"},
+                               {"aliquota_icms", "Preencha a alíquota de icms !"},
+                               {"numero_nfe", "Preencha o número da nfe!"},
+                               {"serie", "Preencha a série da nfe !"},
+                               {"valor_operacao", "Preencha o valor da operação !"},
+                               {"icms_incidente", "Preencha o icms incidente !"},
+                               {"conta_grafica", "Preencha a conta gráfica !"},
+                           });
 }
 
 void TF_RelDemonstICMS::Q_RelDemonstICMSAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }
@@ -212,9 +198,7 @@ void TF_RelDemonstICMS::DBGrid1Enter() {
 
 void TF_RelDemonstICMS::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers modifiers) {
     Q_UNUSED(modifiers);
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-    // The Tab arrives after the Enter has done its own move.
-    QCoreApplication::postEvent(DBGrid1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    enterMovesOn(DBGrid1, key);
 }
 
 void TF_RelDemonstICMS::DBGrid1DblClick() {
@@ -224,20 +208,11 @@ void TF_RelDemonstICMS::DBGrid1DblClick() {
 
 void TF_RelDemonstICMS::B_InserirClick() { Q_RelDemonstICMS->insert(); }
 
-void TF_RelDemonstICMS::B_DeletarClick() {
-    if (!Q_RelDemonstICMS->isActive() || Q_RelDemonstICMS->isEmpty()) return;
-    Q_RelDemonstICMS->remove();
-    writeHeldChanges(*Q_RelDemonstICMS);
-}
+void TF_RelDemonstICMS::B_DeletarClick() { deleteCurrentRow(*Q_RelDemonstICMS); }
 
 void TF_RelDemonstICMS::FormClose(ui::CloseAction& action) {
     Q_UNUSED(action);
-    if (!Q_RelDemonstICMS->isActive()) return;
-    const auto state = Q_RelDemonstICMS->state();
-    // A line whose write the database refused earlier is tried again rather than lost.
-    if (state == db::Query::State::Edit ||
-        (state == db::Query::State::Browse && Q_RelDemonstICMS->updatesPending()))
-        writeHeldChanges(*Q_RelDemonstICMS);
+    writeOnClose(*Q_RelDemonstICMS);
 }
 
 void openRelDemonstICMS() { showCompanion(F_RelDemonstICMS); }
