@@ -69,7 +69,7 @@ void DatasetModel::setColumns(const std::vector<GridColumn>& columns) {
     endResetModel();
 }
 
-std::vector<GridColumn> DatasetModel::effectiveColumns() const {
+const std::vector<GridColumn>& DatasetModel::effectiveColumns() const {
     if (!effective_.empty()) return effective_;
     Query* q = source_->dataSet();
     std::vector<GridColumn> out;
@@ -85,13 +85,13 @@ std::vector<GridColumn> DatasetModel::effectiveColumns() const {
             out.push_back(c);
         }
     }
-    effective_ = out;
-    return out;
+    effective_ = std::move(out);
+    return effective_;
 }
 
 Field* DatasetModel::fieldOf(int column) const {
     Query* q = source_->dataSet();
-    const auto cols = effectiveColumns();
+    const auto& cols = effectiveColumns();
     if (!q || !q->isActive() || column < 0 || column >= static_cast<int>(cols.size())) return nullptr;
     return q->findField(cols[column].fieldName);
 }
@@ -114,9 +114,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const GridColumn& c = effective_[index.column()];
     switch (role) {
     case Qt::DisplayRole: {
+        const QVariant v = q->valueAt(index.row(), f->index());
+        if (c.displayFormat.isEmpty()) return Field::displayTextOf(v, f->kind(), f->settings());
         FieldSettings s = f->settings();
-        if (!c.displayFormat.isEmpty()) s.displayFormat = c.displayFormat;
-        return Field::displayTextOf(q->valueAt(index.row(), f->index()), f->kind(), s);
+        s.displayFormat = c.displayFormat;
+        return Field::displayTextOf(v, f->kind(), s);
     }
     case Qt::EditRole: {
         const QVariant v = q->valueAt(index.row(), f->index());
@@ -136,7 +138,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
-    const auto cols = effectiveColumns();
+    const auto& cols = effectiveColumns();
     if (section < 0 || section >= static_cast<int>(cols.size())) return {};
     if (!cols[section].title.isEmpty()) return cols[section].title;
     Field* f = fieldOf(section);
@@ -167,7 +169,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 QStringList DatasetModel::pickListOf(int column) const {
-    const auto cols = effectiveColumns();
+    const auto& cols = effectiveColumns();
     if (column < 0 || column >= static_cast<int>(cols.size())) return {};
     if (!cols[column].pickList.isEmpty()) return cols[column].pickList;
     Field* f = fieldOf(column);

@@ -79,7 +79,7 @@ public:
     // Without columns every visible field is a column.
     void setColumns(const std::vector<GridColumn>& columns);
     const std::vector<GridColumn>& columns() const { return columns_; }
-    std::vector<GridColumn> effectiveColumns() const;
+    const std::vector<GridColumn>& effectiveColumns() const;
     Field* fieldOf(int column) const;
     bool readOnly = false;
 

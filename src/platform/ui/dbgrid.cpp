@@ -244,7 +244,7 @@ void DBGrid::syncFromDataSet() {
 
 void DBGrid::applyColumns() {
     if (!model_) return;
-    const auto cols = model_->effectiveColumns();
+    const auto& cols = model_->effectiveColumns();
     const QFontMetrics fm(font());
     for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
         int w = cols[i].width;
