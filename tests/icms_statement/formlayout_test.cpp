@@ -202,6 +202,44 @@ TEST_F(StatementFormLayout, TheFormLandsAtItsMillimetres) {
     EXPECT_LT(emblem.green(), 80);
 }
 
+// A busy day's rows outgrow the form's body: the form prints again on the next sheet with the
+// rows that follow, every row once, each sheet with its heading and the total of all rows;
+// the annex and the issuer close the last sheet.
+TEST_F(StatementFormLayout, RowsBeyondTheBodyGoOnTheNextSheet) {
+    const qint64 bulletin = erp->addBulletin({.day = day, .number = 5});
+    constexpr int kRows = 45;
+    for (int i = 1; i <= kRows; ++i)
+        addRow(bulletin, 5000 + i, QDate(2025, 3, 4), "NFP", "A", QString::number(900 + i), "DOURADOS", 100, 12, 12,
+               100, 12, 10);
+    openOn(day);
+    const QString path = tmp.path(QStringLiteral("longo.pdf"));
+    const report::Document doc = printFormLayout(path);
+    EXPECT_EQ(doc.overflowRows, 0);
+    const auto pdf = probe::readPdf(path);
+    if (const QString keep = qEnvironmentVariable("KAVRO_REPORT_KEEP"); !keep.isEmpty())
+        QFile::copy(path, keep + QStringLiteral("/FormLayoutTest_longo.pdf"));
+    ASSERT_EQ(pdf.pages.size(), 2u);
+    int previous = 5000;
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(pdf.count(QStringLiteral("COMPROVANTE"), page), 1);
+        EXPECT_EQ(pdf.count(QStringLiteral("450,00"), page), 1);  // the total of every row
+        EXPECT_EQ(pdf.count(QStringLiteral("ANEXO"), page), page == 2 ? 1 : 0);
+        // The rows of a sheet follow on from the last row of the one before.
+        double lastTop = 0;
+        for (const auto& w : pdf.onPage(page)) {
+            const int n = w.text.toInt();
+            if (n <= 5000 || n > 5000 + kRows) continue;
+            EXPECT_EQ(n, previous + 1);
+            EXPECT_GT(w.yMin, lastTop);
+            EXPECT_LT(w.yMin, kSummary);
+            lastTop = w.yMin;
+            previous = n;
+        }
+    }
+    EXPECT_EQ(previous, 5000 + kRows);
+}
+
 TEST_F(StatementFormLayout, WithoutRowsTheFormShowsOnlyTheBulletin) {
     erp->addBulletin({.day = day});  // no invoice: the database generates no row
     openOn(day);

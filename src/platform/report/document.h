@@ -56,7 +56,7 @@ struct Document {
     std::vector<Page> pages;
     std::vector<FontStyle> fonts;  // families already resolved to installed ones
     std::vector<QImage> images;
-    int overflowRows = 0;  // rows of child sub-reports that did not fit their area
+    int overflowRows = 0;  // rows of child lists left out (in a page header, or an area too small for one row)
 
     int pageCount() const { return static_cast<int>(pages.size()); }
 };

@@ -127,8 +127,26 @@ void Paginator::runBody(Body& body) {
 
 void Paginator::printBand(Body& body, const Band& band) {
     if (!body.pageOpen) openPage(body);
-    Laid laid = layoutBand(band, body.pipeline);
+    childStart_.clear();
+    childNext_.clear();
+    const auto layOut = [&] {
+        childrenContinue_ = false;
+        continuable_ = true;
+        Laid laid = layoutBand(band, body.pipeline);
+        continuable_ = false;
+        return laid;
+    };
+    Laid laid = layOut();
     if (!laid.visible) return;
+    // Rows no fixed area could hold are not dropped: the band prints again on the next page,
+    // its lists going on where they stopped (its frames and captions repeat with them).
+    while (childrenContinue_) {
+        place(body, laid);
+        closePage(body);
+        openPage(body);
+        childStart_ = childNext_;
+        laid = layOut();
+    }
     place(body, laid);
     for (const Element* section : laid.sections) {
         closePage(body);
@@ -476,12 +494,22 @@ void Paginator::layoutChild(const Element& sub, double areaTop, double areaHeigh
     if (body.title) add(*body.title);
     if (body.detail) {
         if (p && !body.detail->printOnce) {
-            for (p->first(); !p->eof(); p->next()) {
+            const auto started = childStart_.find(&sub);
+            const int start = started == childStart_.end() ? 0 : started->second;
+            int row = 0;
+            for (p->first(); !p->eof() && row < start; p->next()) ++row;
+            for (; !p->eof(); p->next(), ++row) {
                 if (!add(*body.detail)) {
-                    for (; !p->eof(); p->next()) ++doc_.overflowRows;
+                    if (continuable_ && row > start) {
+                        childrenContinue_ = true;
+                    } else {
+                        // In a page header, or not even one row fits: going on would never end.
+                        for (; !p->eof(); p->next()) ++doc_.overflowRows;
+                    }
                     break;
                 }
             }
+            childNext_[&sub] = row;
             p->first();  // the parent's later elements read the first row again
         } else {
             add(*body.detail);

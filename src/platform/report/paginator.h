@@ -77,6 +77,12 @@ private:
     std::vector<PendingCount> pending_;
     // Pipelines of data elements, looked up once (their fields checked then).
     std::unordered_map<const Element*, Pipeline*> pipelineOf_;
+    // Child lists whose rows outgrow their area continue in the same area when the band
+    // prints again on the next page: the row each list starts at, and where each goes on.
+    std::unordered_map<const Element*, int> childStart_;
+    std::unordered_map<const Element*, int> childNext_;
+    bool childrenContinue_ = false;
+    bool continuable_ = false;  // only while laying out a body's band, never a page header
 };
 
 }  // namespace report

@@ -228,8 +228,9 @@ TEST(GrowingBand, MemoTallerThanAPageContinuesOverleaf) {
 }
 
 // A child list prints its rows inside a fixed area of the parent band: the area does not
-// move what follows, rows beyond it are left out, and the parent's later data texts read the
-// pipeline's first row.
+// move what follows, and the parent's later data texts read the pipeline's first row. Rows
+// beyond the area go on in the same area when the band prints again on the next page, under
+// the page header; the summary follows the last of them.
 TEST(SubReports, ChildRowsFillAFixedArea) {
     testsupport::TempDir tmp;
     Layout l;
@@ -252,34 +253,56 @@ TEST(SubReports, ChildRowsFillAFixedArea) {
     detail.elements.push_back(child);
     detail.elements.push_back(makeLabel("after", 0, 50, 30, 5, "AFTER", font(8)));
     detail.elements.push_back(makeDataText("total", 0, 60, 30, 5, "LIST", "NAME", font(8)));
+    // A second list that fits: it shows its rows on the first page only.
+    Element other = child;
+    other.name = QStringLiteral("other");
+    other.pipeline = QStringLiteral("OTHER");
+    other.top = 70;
+    other.height = 10;
+    other.bands[0].elements = {makeDataText("o", 1, 0, 18, 2.6, "OTHER", "NAME", font(6))};
+    detail.elements.push_back(other);
     Band summary = band(BandKind::Summary, 5);
     summary.elements.push_back(makeLabel("end", 0, 0, 30, 5, "END", font(8)));
-    l.bands = {detail, summary};
+    Band head = band(BandKind::PageHeader, 10);
+    head.elements.push_back(makeLabel("head", 0, 0, 30, 5, "HEAD", font(8)));
+    l.bands = {head, detail, summary};
 
     MemoryPipeline list(QStringList{QStringLiteral("NAME"), QStringLiteral("QTY")});
-    for (int i = 1; i <= 12; ++i) list.addRow(QVariantList{QStringLiteral("item%1").arg(i), 1000 * i});
+    for (int i = 1; i <= 22; ++i) list.addRow(QVariantList{QStringLiteral("item%1").arg(i), 1000 * i});
+    MemoryPipeline others(QStringList{QStringLiteral("NAME")});
+    for (int i = 1; i <= 3; ++i) others.addRow(QVariantList{QStringLiteral("other%1").arg(i)});
     Report r(l);
     r.setPipeline(QStringLiteral("LIST"), &list);
+    r.setPipeline(QStringLiteral("OTHER"), &others);
     const auto out = fixture::renderPdf(r, tmp);
     const auto& pdf = out.pdf;
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(pdf.pages.size(), 3u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(pdf.count(QStringLiteral("other%1").arg(i)), 1);
+        EXPECT_NEAR(pdf.find(QStringLiteral("other%1").arg(i), 1).yMin, 12 + 10 + 70 + 2.6 * (i - 1), kTol);
+    }
     EXPECT_NEAR(pdf.pages[0].width(), 215.9, 0.4);
     EXPECT_NEAR(pdf.pages[0].height(), 355.6, 0.4);
-    for (int i = 1; i <= 10; ++i) {
+    const double areaTop = 12 + 10 + 20;  // margin, page header, the area's top in the band
+    for (int i = 1; i <= 22; ++i) {
         SCOPED_TRACE(i);
-        const auto name = pdf.find(QStringLiteral("item%1").arg(i));
-        EXPECT_NEAR(name.yMin, 12 + 20 + 2.6 * (i - 1), kTol);
+        const int page = (i - 1) / 10 + 1;
+        const auto name = pdf.find(QStringLiteral("item%1").arg(i), page);
+        EXPECT_NEAR(name.yMin, areaTop + 2.6 * ((i - 1) % 10), kTol);
         EXPECT_NEAR(name.xMin, 15 + 1, kTol);
-        const auto qty = pdf.find(core::formatFloat(u"#,0", 1000.0 * i, r.formatSettings()));
+        const auto qty = pdf.find(core::formatFloat(u"#,0", 1000.0 * i, r.formatSettings()), page);
         EXPECT_NEAR(qty.xMax, 15 + 40, kTol);
         EXPECT_NEAR(qty.yMin, name.yMin, kTol);
     }
-    EXPECT_EQ(pdf.count("item11"), 0);
-    EXPECT_EQ(pdf.count("item12"), 0);
-    EXPECT_EQ(out.doc.overflowRows, 2);
-    EXPECT_NEAR(pdf.find("AFTER").yMin, 12 + 50, kTol);
-    EXPECT_EQ(pdf.count("item1"), 2);  // the list's first row and the data text after it
-    EXPECT_NEAR(pdf.find("END").yMin, 12 + 100, kTol);
+    EXPECT_EQ(out.doc.overflowRows, 0);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_NEAR(pdf.find("HEAD", page).yMin, 12, kTol);
+        EXPECT_NEAR(pdf.find("AFTER", page).yMin, 12 + 10 + 50, kTol);
+        EXPECT_EQ(pdf.count("item1", page), page == 1 ? 2 : 1);  // the data text after the list reads row 1
+    }
+    EXPECT_EQ(pdf.count("END"), 1);
+    EXPECT_NEAR(pdf.find("END", 3).yMin, 12 + 10 + 100, kTol);
 }
 
 // A section starts on a new page with its own bands; the main report's header and footer do
