@@ -107,6 +107,27 @@ TEST_F(GraphicalTest, GeneratesThePrintedRowsOnceAndChoosesTheLayout) {
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
+// More same-state rows than the front's list holds: the front prints again with the rows that
+// follow (its header repeated, the other lists done), then the back page; no row is lost.
+TEST_F(GraphicalTest, RowsBeyondTheFrontsListGoOnAnotherFront) {
+    const qint64 b = erp->addBulletin({.day = day, .number = 7});
+    for (int i = 1; i <= 30; ++i)
+        addRow(b, "DE", qPrintable(QStringLiteral("RACA%1").arg(i, 2, 10, QLatin1Char('0'))), 1, 100, 10, 1);
+    addRow(b, "FE", "VACA", 3, 300, 30, 3);
+    openScreen();
+    const Graphical g = printGraphical(b, QStringLiteral("longo"));
+    EXPECT_EQ(g.report, QStringLiteral("ppReport1"));
+    ASSERT_EQ(g.pages, 3);
+    const probe::PdfText pdf = probe::readPdf(g.pdf);
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_EQ(pdf.count(QStringLiteral("RACA%1").arg(i, 2, 10, QLatin1Char('0')), i <= 27 ? 1 : 2), 1) << i;
+    EXPECT_EQ(pdf.count(QStringLiteral("VACA")), 1);
+    EXPECT_EQ(pdf.count(QStringLiteral("VACA"), 1), 1);
+    for (int page : {1, 2}) EXPECT_EQ(pdf.count(QStringLiteral("007/2025"), page), 1) << page;
+    EXPECT_GE(pdf.count(QStringLiteral("CONTROLADORES"), 3), 1);  // the back page comes last
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
 TEST_F(GraphicalTest, PlacesTheBulletinAndComputesTheMovement) {
     // The previous bulletin of the company and group carries 5 heads forward.
     erp->addBulletin({.day = day.addDays(-1), .number = 6, .balance = 5});
