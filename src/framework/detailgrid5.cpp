@@ -89,7 +89,9 @@ void TF_DetailGrid5::readPermissionFlags() {
 void TF_DetailGrid5::thaw() {
     if (SavedObjectsCount > 0) {
         showAttached_ = true;
-        ui::thawControls(SavedObjects);
+        // Latest freeze first: a control frozen twice ends with the state it had before the
+        // first freeze, not the disabled one the second freeze found.
+        ui::thawControls({SavedObjects.rbegin(), SavedObjects.rend()});
     }
     SavedObjects.clear();
     SavedObjectsCount = 0;

@@ -196,23 +196,28 @@ TEST_F(BasesTest, NoUpdateFreezesTheScreenUntilANewRecord) {
     b.show();
     Detail d;
     d.bind(b.MainTable);
-    ui::testing::onNextModal([&](ui::Form& f) {
-        testsupport::activate(&f);  // the screen freezes on its activation
-        EXPECT_FALSE(d.B_Grava->isEnabled());
-        EXPECT_FALSE(d.B_Novo->isEnabled());
-        EXPECT_FALSE(d.Grava1->isEnabled());
-        EXPECT_TRUE(d.B_Sair->isEnabled());
-        d.edit->setText("X");
-        f.close();  // no question when the user may not change
-    });
-    d.AlteraRegistro(b.MainTable);
-    EXPECT_TRUE(ui::testing::takeMessageBoxes().isEmpty());
-    EXPECT_FALSE(d.showHandlerAttached());
-    EXPECT_GT(d.SavedObjectsCount, 1);
+    // Twice: the second freeze finds everything already disabled.
+    for (int i = 0; i < 2; ++i) {
+        ui::testing::onNextModal([&](ui::Form& f) {
+            testsupport::activate(&f);  // the screen freezes on its activation
+            EXPECT_FALSE(d.B_Grava->isEnabled());
+            EXPECT_FALSE(d.B_Novo->isEnabled());
+            EXPECT_FALSE(d.Grava1->isEnabled());
+            EXPECT_TRUE(d.B_Sair->isEnabled());
+            d.edit->setText("X");
+            f.close();  // no question when the user may not change
+        });
+        d.AlteraRegistro(b.MainTable);
+        EXPECT_TRUE(ui::testing::takeMessageBoxes().isEmpty());
+        EXPECT_FALSE(d.showHandlerAttached());
+        EXPECT_GT(d.SavedObjectsCount, 1);
+    }
 
     erp.session().login("ADMIN");
     ui::testing::onNextModal([&](ui::Form& f) {
         EXPECT_TRUE(d.B_Grava->isEnabled());
+        EXPECT_TRUE(d.B_Novo->isEnabled());
+        EXPECT_TRUE(d.Grava1->isEnabled());
         f.close();
     });
     d.NovoRegistro(b.MainTable);
