@@ -172,42 +172,51 @@ FilteredStatement build(const QStringList& statement, const QList<Criterion>& cr
     }
     if (where > 0 && where < out.work.size()) out.work = out.work.mid(0, where);
 
-    for (const Criterion& c : criteria) {
-        const Operator* op = findOperator(c.operador.trimmed());
-        // Only a field of the main query can be named, and only by its own name.
-        const db::Field* field = mainTable.findField(c.campo.trimmed());
-        if (!op || !field) throw InvalidCriterion();
-        QString connector;
-        if (out.criteria > 0) {
-            const QString conector = c.conector.trimmed();
-            if (conector == QLatin1String("E"))
-                connector = QStringLiteral("AND");
-            else if (conector == QLatin1String("OU"))
-                connector = QStringLiteral("OR");
-            else
-                throw InvalidCriterion();
+    // An invalid criterion is reported only after every row was written, as the server's test
+    // would: an invalid date in a later row still has its own message.
+    bool invalid = false;
+    for (qsizetype row = 0; row < criteria.size(); ++row) {
+        const Criterion& c = criteria[row];
+        try {
+            const Operator* op = findOperator(c.operador.trimmed());
+            // Only a field of the main query can be named, and only by its own name.
+            const db::Field* field = mainTable.findField(c.campo.trimmed());
+            if (!op || !field) throw InvalidCriterion();
+            const QString v1 = c.valor1.trimmed();
+            QString value;
+            switch (op->shape) {
+            case Shape::Single:
+                value = renderValue(QLatin1String(op->before) + v1 + QLatin1String(op->after), field->kind());
+                break;
+            case Shape::Between:
+                value = renderValue(v1, field->kind()) + QStringLiteral(" AND ") +
+                        renderValue(c.valor2.trimmed(), field->kind());
+                break;
+            case Shape::List:
+                value = renderList(v1);
+                break;
+            case Shape::Nothing:
+                break;
+            }
+            QString connector;
+            if (row > 0) {
+                const QString conector = c.conector.trimmed();
+                if (conector == QLatin1String("E"))
+                    connector = QStringLiteral("AND");
+                else if (conector == QLatin1String("OU"))
+                    connector = QStringLiteral("OR");
+                else
+                    throw InvalidCriterion();
+            }
+            if (row == 0) out.work << kWhereMarker << QStringLiteral("WHERE ");
+            out.work << connector + QStringLiteral("  ") + quotedName(field->fieldName()) + u' ' +
+                            QLatin1String(op->sql) + u' ' + value;
+            ++out.criteria;
+        } catch (const InvalidCriterion&) {
+            invalid = true;
         }
-        const QString v1 = c.valor1.trimmed();
-        QString value;
-        switch (op->shape) {
-        case Shape::Single:
-            value = renderValue(QLatin1String(op->before) + v1 + QLatin1String(op->after), field->kind());
-            break;
-        case Shape::Between:
-            value = renderValue(v1, field->kind()) + QStringLiteral(" AND ") +
-                    renderValue(c.valor2.trimmed(), field->kind());
-            break;
-        case Shape::List:
-            value = renderList(v1);
-            break;
-        case Shape::Nothing:
-            break;
-        }
-        if (out.criteria == 0) out.work << kWhereMarker << QStringLiteral("WHERE ");
-        out.work << connector + QStringLiteral("  ") + quotedName(field->fieldName()) + u' ' +
-                        QLatin1String(op->sql) + u' ' + value;
-        ++out.criteria;
     }
+    if (invalid) throw InvalidCriterion();
     return out;
 }
 

@@ -185,6 +185,9 @@ TEST_F(FilterDialog, RefusesValuesThatAreNotWhatTheFieldHolds) {
     // A later row must say how it joins.
     EXPECT_THROW(filtro::build(kList, {{"", "ID", "IGUAL", "1", ""}, {"AND 1=1 OR", "ID", "IGUAL", "2", ""}}, *list),
                  filtro::InvalidCriterion);
+    // A date that is none has its own message, also after a row the server's test would refuse.
+    EXPECT_THROW(filtro::build(kList, {{"", "VALOR", "IGUAL", "abc", ""}, {"X", "DATA", "IGUAL", "31/02/2024", ""}}, *list),
+                 filtro::InvalidDate);
 }
 
 TEST_F(FilterDialog, TypedTextNeverChangesWhatTheStatementSelects) {
