@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "bulletin/boletimabatedetalhe.h"
 #include "bulletin/observacao.h"
@@ -216,9 +217,11 @@ void TF_BoletimAbate::MainTableAfterOpen(db::Query& q) {
     UpdateGenerateButton();
     for (const char* name : {"QTDE_SAIDA_EMPE", "QUANTIDADE_SAIDA1", "QUANTIDADE_SAIDA2", "SALDO_PROXIMO_BOLETIM"})
         if (db::Field* f = q.findField(QString::fromLatin1(name))) f->setDisplayFormat(QStringLiteral("0"));
+    openedEmpty_ = q.isEmpty();
 }
 
 void TF_BoletimAbate::MainTableAfterScroll(db::Query& q) {
+    if (std::exchange(openedEmpty_, false)) return;
     // The option shows, read-only, how the current bulletin was generated.
     const QVariant grouped = q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("AGRUPADO_GRUPO_ESPECIE")).value();
     if (!grouped.isValid() || grouped.isNull()) {

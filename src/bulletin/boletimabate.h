@@ -156,8 +156,12 @@ private:
     void PrintSheetTotals();
     void PrintMovementPage();
 
-    // The base's button refresh, then the actions whose screens are not built in stay off.
+    // The base's button refresh.
     void refreshButtons();
+
+    // Set by an opening that delivered no rows: the scroll that follows it moves to no
+    // bulletin, so the grouping option keeps its state (a reload unlocks it itself).
+    bool openedEmpty_ = false;
 };
 
 extern TF_BoletimAbate* F_BoletimAbate;

@@ -173,8 +173,16 @@ TEST_F(BrowseTest, GroupingOptionFollowsTheCurrentBulletin) {
         EXPECT_EQ(s.ChkBxGerarPorGrupoEspecie->isChecked(), cases[i].checked);
         EXPECT_EQ(s.ChkBxGerarPorGrupoEspecie->isEnabled(), cases[i].enabled);
     }
-    // An empty list unlocks the option; the observation has nothing to open then.
-    s.ChkBxGerarPorGrupoEspecie->setEnabled(false);
+    // A reopening without rows moves to no bulletin (here a title click after the dates
+    // changed): the option stays as the last bulletin left it.
+    ASSERT_TRUE(s.MainTable->locate(QStringLiteral("ID_BOLETIM_ABATE"), {ids[1]}));
+    s.MerethDateTimeEdit1->setDate(day.addDays(1));
+    s.MerethDateTimeEdit2->setDate(day.addDays(1));
+    emit s.DBGrid1->titleClicked(0);
+    ASSERT_TRUE(s.MainTable->isEmpty());
+    EXPECT_FALSE(s.ChkBxGerarPorGrupoEspecie->isChecked());
+    EXPECT_FALSE(s.ChkBxGerarPorGrupoEspecie->isEnabled());
+    // "&Localiza" on an empty list unlocks it; the observation has nothing to open then.
     load(day.addDays(1));
     EXPECT_TRUE(s.ChkBxGerarPorGrupoEspecie->isEnabled());
     s.SpeedButton3->click();
