@@ -189,6 +189,47 @@ TEST_F(BrowseTest, GroupingOptionFollowsTheCurrentBulletin) {
     EXPECT_EQ(s.MainTable->state(), db::Query::State::Browse);
 }
 
+TEST_F(BrowseTest, EntryListsCountOnlyTheDaysValidItemsOfTheKindAndGroup) {
+    // Every purchase's heads are a power of two, so a total names the items counted.
+    erp->addPurchase({.day = day, .items = {{.heads = 1}}});
+    erp->addPurchase({.day = day, .items = {{.heads = 2}}, .issuedAt = QTime(23, 50)});
+    erp->addPurchase({.day = day, .items = {{.heads = 4}}, .cancelled = QVariant()});
+    erp->addPurchase({.day = day, .items = {{.heads = 8}}, .entryType = QStringLiteral("D")});
+    erp->addPurchase({.day = day, .items = {{.species = Erp::kBufalo, .heads = 16}}});
+    erp->addPurchase({.day = day, .kind = QStringLiteral("T"), .items = {{.heads = 32}}});
+    erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .items = {{.heads = 64}}});
+    erp->addPurchase({.company = 2, .day = day, .items = {{.heads = 128}}});
+    erp->addPurchase({.day = day.addDays(1), .items = {{.heads = 256}}});
+    const auto complement = erp->addPurchase({.day = day, .items = {{.heads = 512}}});
+    erp->exec(QStringLiteral("UPDATE \"KAVRO_MAT.NOTA_ENTRADA\" SET COMPLEMENTO = 1 WHERE SEQUENCIAL_NOTA_ENTRADA = ?1"),
+              {complement.entryInvoice});
+    erp->addBulletin({.day = day});
+
+    auto& s = openScreen();
+    load(day);
+    ASSERT_EQ(s.MainTable->recordCount(), 1);
+    const struct {
+        const char* what;
+        int kind;
+        bool grouped;
+        double sameState, otherStates;
+    } cases[] = {
+        {"own, the bulletin's group", 0, true, 1 + 2, 64},
+        {"own, every group", 0, false, 1 + 2 + 16, 64},
+        {"others", 1, true, 32, 0},
+        {"all: others only", 2, true, 32, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.RadioGroup1->setItemIndex(c.kind);
+        s.ChkBxGerarPorGrupoEspecie->setChecked(c.grouped);
+        const bulletin::EntryListParams p = s.entryListParams();
+        EXPECT_EQ(bulletin::openAndReadTotalAbatido(*s.Q_MesmaUF, p), c.sameState);
+        EXPECT_EQ(bulletin::openAndReadTotalAbatido(*s.Q_OutrasUF, p), c.otherStates);
+    }
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
 TEST_F(BrowseTest, DeletionTakesEverythingThatHangsFromTheBulletin) {
     const qint64 gone = erp->addBulletin({.day = day, .number = 1});
     const qint64 kept = erp->addBulletin({.day = day, .number = 2, .group = Erp::kBubalinos});
