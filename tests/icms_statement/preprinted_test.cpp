@@ -139,6 +139,26 @@ TEST_F(StatementPreprinted, ICMSDocumentsWrapInTheNumberBoxAndRowsPushTheTotalDo
     EXPECT_EQ(printed.front().pages().size(), 2u);
 }
 
+// Rows past the form's last line run on into the next form of the continuous stationery;
+// none is lost, and the total and footer follow the last row there.
+TEST_F(StatementPreprinted, RowsPastTheFormRunOnIntoTheNextForm) {
+    constexpr int kRows = 44;
+    for (int i = 0; i < kRows; ++i)
+        erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .entryNumber = 7000 + i});
+    erp->addBulletin({.day = day});
+    openOn(day);
+
+    const QStringList lines = printPreprinted();
+    ASSERT_EQ(lines.size(), 100);  // two forms of 50 lines
+    for (int i = 0; i < kRows; ++i)
+        EXPECT_TRUE(lines[4 + i].contains(QString::number(7000 + i))) << "line " << 5 + i;
+    const int total = 5 + kRows;  // the line after the last row
+    EXPECT_EQ(lines[total - 1], FormLine().right(208, "0,00").text());
+    expectFooter(lines, total);
+    const report::Document pages = textprint::toReportDocument(printed.front(), TextPrintSettings().paper);
+    EXPECT_EQ(pages.pageCount(), 3);  // the statement's two forms and the closing blank page
+}
+
 TEST_F(StatementPreprinted, NumberTextsAreCutIntoPiecesOfTheThirteenCharacterBox) {
     const struct {
         const char* text;

@@ -85,7 +85,7 @@ public:
                 send(pitchSequence(f.pitch));
                 pitch = f.pitch;
             }
-            for (int n = 1; n <= f.lines; ++n) {
+            for (int n = 1, end = sheetLines(page); n <= end; ++n) {
                 for (const Segment& s : lineSegments(page, n)) {
                     out_.append(QByteArray(s.blanks, ' '));
                     const bool styled =

@@ -61,8 +61,13 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
         out.size = paperOf(f, paper);
         out.orientation = f.landscape ? report::Orientation::Landscape : report::Orientation::Portrait;
         const int unit = kUnitsPerInch / f.pitch;
-        for (int n = 1; n <= f.lines; ++n) {
-            const double top = paper.margin + (n - 1) * lineHeight;
+        // A page that runs past its form goes on at the top of the next sheet.
+        for (int n = 1, end = sheetLines(page); n <= end; ++n) {
+            if (n > 1 && (n - 1) % f.lines == 0) {
+                doc.pages.push_back(out);
+                out.items.clear();
+            }
+            const double top = paper.margin + ((n - 1) % f.lines) * lineHeight;
             const double baseline = top + 0.78 * lineHeight;
             int head = 0;
             for (const Segment& s : lineSegments(page, n)) {

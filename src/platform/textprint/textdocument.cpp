@@ -97,9 +97,17 @@ std::vector<Segment> lineSegments(const Page& page, int line) {
     return out;
 }
 
+int sheetLines(const Page& page) {
+    const int form = page.format.lines;
+    int last = form;
+    for (const Run& r : page.runs)
+        if (!r.text.isEmpty()) last = std::max(last, r.line);
+    return (last + form - 1) / form * form;
+}
+
 QStringList textLines(const Page& page) {
     QStringList lines;
-    for (int n = 1; n <= page.format.lines; ++n) {
+    for (int n = 1, end = sheetLines(page); n <= end; ++n) {
         QString line;
         for (const Segment& s : lineSegments(page, n)) line += QString(s.blanks, u' ') + s.text;
         while (line.endsWith(u' ')) line.chop(1);

@@ -104,7 +104,12 @@ struct Segment {
 };
 std::vector<Segment> lineSegments(const Page& page, int line);
 
-// The page as plain text: `format.lines` lines, each the segments' blanks and texts with
+// The lines a page takes on continuous stationery: its format's lines, or as many whole forms
+// as its last placed line needs. Placing past the form's end makes no page break: the paper
+// runs on into the next form, and the next page starts at the top of the form after that.
+int sheetLines(const Page& page);
+
+// The page as plain text: `sheetLines` lines, each the segments' blanks and texts with
 // trailing blanks removed. This is what the printer receives without its control codes.
 QStringList textLines(const Page& page);
 

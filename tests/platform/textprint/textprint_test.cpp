@@ -53,8 +53,7 @@ TEST(TextPlacing, CondensedTextTakesItsOwnWidthAndEdgesCut) {
     d.impD(29, 18, "10", StyleFlag::Normal);
     d.imp(30, 78, "ABCDEF");    // past the right edge: cut at column 80
     d.impD(31, 3, "ABCDE", {});  // starts before column 1: its head is cut
-    d.imp(73, 1, "NOWHERE");     // below the page: not printed
-    d.imp(0, 1, "NOWHERE");
+    d.imp(0, 1, "NOWHERE");      // above the first line: not printed
     const Page& p = d.pages().front();
     const auto segs = lineSegments(p, 29);
     ASSERT_EQ(segs.size(), 2u);
@@ -129,6 +128,39 @@ TEST(PrinterBytes, EveryPageTakesItsFullLineCount) {
     const QByteArray bytes = encode(d, EscapeTable::customEpson());
     EXPECT_EQ(bytes.count("\r\n"), 3 * 72);
     EXPECT_TRUE(bytes.contains("fim\r\n"));
+}
+
+// Continuous stationery: text placed past the form's last line makes no page break; it runs
+// on into the next form, and the next page starts on the form after that one.
+TEST(PrinterBytes, APageRunsOnIntoTheNextForm) {
+    TextDocument d = openDocument();
+    d.imp(70, 1, "antes");
+    d.imp(75, 1, "depois");
+    d.newPage();
+    d.imp(1, 1, "seguinte");
+    d.close();
+    const Page& first = d.pages().front();
+    EXPECT_EQ(sheetLines(first), 2 * 72);
+    const QStringList lines = textLines(first);
+    ASSERT_EQ(lines.size(), 2 * 72);
+    EXPECT_EQ(lines[69], QStringLiteral("antes"));
+    EXPECT_EQ(lines[74], QStringLiteral("depois"));
+    EXPECT_EQ(sheetLines(d.pages().back()), 72);
+
+    const QByteArray bytes = encode(d, EscapeTable::customEpson());
+    EXPECT_EQ(bytes.count("\r\n"), 3 * 72);
+    EXPECT_EQ(bytes.indexOf("seguinte") - bytes.indexOf("depois"), QByteArray("depois").size() + 69 * 2 + 2);
+
+    testsupport::TempDir dir;
+    const QString pdf = dir.path("runs-on.pdf");
+    report::writePdf(toReportDocument(d, Paper()), pdf);
+    const probe::PdfText text = probe::readPdf(pdf);
+    ASSERT_EQ(text.pages.size(), 3u);
+    EXPECT_EQ(text.count(QStringLiteral("antes"), 1), 1);
+    EXPECT_EQ(text.count(QStringLiteral("depois"), 2), 1);
+    EXPECT_EQ(text.count(QStringLiteral("seguinte"), 3), 1);
+    const double line = 25.4 / 6 * gridScale(first.format, Paper());
+    EXPECT_NEAR(text.find(QStringLiteral("depois"), 2).yMin, text.find(QStringLiteral("seguinte"), 3).yMin + 2 * line, 0.3);
 }
 
 TEST(PrinterBytes, SequencesAndTransliteration) {
