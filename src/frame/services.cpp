@@ -41,9 +41,9 @@ std::optional<QImage> CompanyLogo() {
         if (q->isEmpty()) return std::nullopt;
         const QVariant v = q->fieldByName(QStringLiteral("LOGOTIPO")).value();
         if (!v.isValid() || v.isNull()) return std::nullopt;
+        // The ERP stores its logos as bitmaps; data of any other kind is no logo.
         QImage img;
-        if (!img.loadFromData(v.toByteArray(), "BMP") && !img.loadFromData(v.toByteArray()))
-            return std::nullopt;
+        if (!img.loadFromData(v.toByteArray(), "BMP")) return std::nullopt;
         return img;
     } catch (...) {  // the logo is decoration: no failure is ever reported
         return std::nullopt;

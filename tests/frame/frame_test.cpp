@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 
 #include "bulletin/boletimabate.h"
@@ -168,6 +169,27 @@ TEST_F(FrameTest, SessionServices) {
     EXPECT_EQ(CompanyName(1), QString("FRIGORÍFICO SÃO JOSÉ"));
     EXPECT_EQ(CompanyName(99), QString());
     EXPECT_FALSE(CompanyLogo().has_value());  // no logo, and no error either
+    // Only a bitmap is a logo; other pictures and broken data give nothing, without an error.
+    const auto stored = [](const char* format) {
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, format);
+        return buf.data();
+    };
+    const struct {
+        QByteArray data;
+        bool logo;
+    } logos[] = {{stored("BMP"), true}, {stored("PNG"), false}, {QByteArray("BM not a picture"), false}};
+    for (const auto& l : logos) {
+        erp.exec("UPDATE \"KAVRO_FIS.EMPRESA\" SET LOGOTIPO = ?1 WHERE CODIGO_EMPRESA = 1", {l.data});
+        const auto logo = CompanyLogo();
+        ASSERT_EQ(logo.has_value(), l.logo) << l.data.left(8).toHex().toStdString();
+        if (logo) {
+            EXPECT_EQ(logo->size(), QSize(4, 3));
+        }
+    }
 
     const double a = NextSequenceValue("  KAVRO_PEC.SQ_REL_BOLETIM_ABATE ");
     EXPECT_EQ(NextSequenceValue("KAVRO_PEC.SQ_REL_BOLETIM_ABATE"), a + 1);
