@@ -37,7 +37,7 @@ StatementPrint::StatementPrint(TF_BoletimAbate& screen) : QObject(&screen), scre
     Q_For_DemonstrativoCreditoICMS = ownedQuery("Q_For_DemonstrativoCreditoICMS", reportStatement(), this);
     ppReport2 = std::make_unique<report::Report>(report::loadLayout(kLayout));
     // The pipeline walks the query without opening it: the action opens it before the report runs.
-    ppReport2->setPipeline(QStringLiteral("BDE_DemonstrativoCreditoICMS"),
+    ppReport2->setPipeline(QStringLiteral("ppBDE_DemonstrativoCreditoICMS"),
                            std::make_shared<report::QueryPipeline>(Q_For_DemonstrativoCreditoICMS));
     ppReport2->onBeforePrint(QStringLiteral("ppSummaryBand4"),
                              [this](report::BandEvent& e) { ppSummaryBand4BeforePrint(e); });
