@@ -176,7 +176,7 @@ void TF_BoletimAbate::PrintSheetHeader() {
     RDprint1.imp(15, 74, date.mid(6, 4));
 
     RDprint1.impD(19, 28, QString::number(PortariaCAT), kNormal);
-    RDprint1.imp(19, 31, QString::number(AnoPortariaCAT, 'g', 15));
+    RDprint1.imp(19, 31, core::formatFloat(u"", AnoPortariaCAT));  // general form, regional separator
 }
 
 void TF_BoletimAbate::PrintSameStateLine() {
