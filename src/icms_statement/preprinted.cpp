@@ -53,7 +53,10 @@ QStringList numberPieces(const QString& text) {
             }
         }
         if (cut > 0) {
-            pieces << window.left(cut - 1).trimmed();
+            // A window that starts with the blank before a word gives no piece of its own:
+            // an empty line in the box would only push the figures down.
+            const QString piece = window.left(cut - 1).trimmed();
+            if (!piece.isEmpty()) pieces << piece;
             start += cut - 1;
         } else {
             pieces << window;

@@ -169,6 +169,7 @@ TEST_F(StatementPreprinted, NumberTextsAreCutIntoPiecesOfTheThirteenCharacterBox
         {"12345678901234567", {"1234567890123", "4567"}},        // no blank: cut after the 13th
         {"5 a 6 e 8 a 9 e 11", {"5 a 6 e 8 a", "9 e 11"}},       // a blank at the 12th
         {"1234567890123 45", {"1234567890123", " 45"}},          // the rest printed unchanged
+        {"123456789012 1234567890123456", {"123456789012", "1234567890123", "456"}},  // no empty piece
         {"40", {"40"}},
         {"", {""}},
     };
