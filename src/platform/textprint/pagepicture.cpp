@@ -60,7 +60,6 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
         report::Page out;
         out.size = paperOf(f, paper);
         out.orientation = f.landscape ? report::Orientation::Landscape : report::Orientation::Portrait;
-        const int unit = kUnitsPerInch / f.pitch;
         // A page that runs past its form goes on at the top of the next sheet.
         for (int n = 1, end = sheetLines(page); n <= end; ++n) {
             if (n > 1 && (n - 1) % f.lines == 0) {
@@ -69,9 +68,8 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
             }
             const double top = paper.margin + ((n - 1) % f.lines) * lineHeight;
             const double baseline = top + 0.78 * lineHeight;
-            int head = 0;
             for (const Segment& s : lineSegments(page, n)) {
-                head += s.blanks * unit;
+                const int head = s.at;
                 const int pitch = pitchOf(s.style, f.pitch);
                 const int font = fontFor(pitch, s.style, scale);
                 const int cu = charUnits(s.style, f.pitch);
@@ -87,7 +85,6 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
                     t.box = QRectF(x, top, static_cast<int>(t.text.size()) * cu * mmPerUnit, lineHeight);
                     out.items.emplace_back(std::move(t));
                 }
-                head += static_cast<int>(s.text.size()) * cu;
             }
         }
         doc.pages.push_back(std::move(out));

@@ -83,6 +83,7 @@ std::vector<Segment> lineSegments(const Page& page, int line) {
             start += drop * cu;
         }
         Segment s;
+        s.at = std::max(start, head);
         if (start > head) {
             s.blanks = (start - head + unit - 1) / unit;
             head += s.blanks * unit;

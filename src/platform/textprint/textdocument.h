@@ -101,6 +101,10 @@ struct Segment {
     int blanks = 0;  // default-pitch blanks before the text
     QString text;
     Styles style;
+    // Where the text starts exactly, in units from the left edge: its column, or right after
+    // the previous run. A character grid can only approach it with whole blanks (after
+    // condensed text they land up to one column late); a picture of the page places it here.
+    int at = 0;
 };
 std::vector<Segment> lineSegments(const Page& page, int line);
 

@@ -195,6 +195,10 @@ TEST(PagePicture, RunsLandOnTheirLineAndColumnInThePdf) {
     d.imp(3, 70, "007");
     d.impD(47, 40, "1.234,50", StyleFlag::Normal);
     d.impF(57, 22, "MARÇO", StyleFlag::Normal);
+    // After condensed text the next run still starts on its own column in the picture (a
+    // character grid would round the gap up to whole blanks and let "10" cross column 18).
+    d.impF(29, 7, "BOI", StyleFlag::Comp17);
+    d.impD(29, 18, "10", StyleFlag::Normal);
     d.close();
     Paper paper;  // A4, 10 mm margins: 8 x 12 inches shrink to fit 277 mm
     const double scale = gridScale(d.pages().front().format, paper);
@@ -210,7 +214,7 @@ TEST(PagePicture, RunsLandOnTheirLineAndColumnInThePdf) {
     const struct {
         const char* word;
         int line, column;
-    } cases[] = {{"007", 3, 70}, {"1.234,50", 47, 32}, {"MARÇO", 57, 22}};
+    } cases[] = {{"007", 3, 70}, {"1.234,50", 47, 32}, {"MARÇO", 57, 22}, {"10", 29, 16}};
     for (const auto& c : cases) {
         const probe::Word w = text.find(QString::fromUtf8(c.word));
         EXPECT_NEAR(w.xMin, 10.0 + (c.column - 1) * column, 0.2) << c.word;
