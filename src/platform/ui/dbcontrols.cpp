@@ -48,13 +48,6 @@ bool FocusTrack::enter() {
     return true;
 }
 
-bool FocusTrack::leave(const QFocusEvent* e) {
-    // Focus that goes to another window or a pop-up menu comes back: no leaving.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return false;
-    inside = false;
-    return true;
-}
-
 namespace {
 
 // Retries focusing a control that refused to let a bad value go.
@@ -66,6 +59,21 @@ void refocusLater(QWidget* w) {
 }
 
 }  // namespace
+
+bool FocusTrack::leave(const QFocusEvent* e) {
+    // Focus that goes to another window or a pop-up menu comes back: no leaving.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return false;
+    inside = false;
+    return true;
+}
+
+bool FocusTrack::leaveWriting(QWidget* control, const QFocusEvent* e, FieldLink& link) {
+    if (!leave(e)) return false;
+    if (runGuarded([&] { link.updateRecord(); })) return true;
+    inside = true;  // the focus comes back
+    refocusLater(control);
+    return false;
+}
 
 // ---------------------------------------------------------------------------------------
 // DBEdit
@@ -253,13 +261,7 @@ void DBMemo::focusInEvent(QFocusEvent* e) {
 
 void DBMemo::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
-    if (!focus_.leave(e)) return;
-    if (!runGuarded([&] { link_->updateRecord(); })) {
-        focus_.inside = true;  // the focus comes back
-        refocusLater(this);
-        return;
-    }
-    emit exited();
+    if (focus_.leaveWriting(this, e, *link_)) emit exited();
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* e) {
@@ -453,13 +455,7 @@ void DBComboBox::focusInEvent(QFocusEvent* e) {
 
 void DBComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
-    if (!focus_.leave(e)) return;
-    if (!runGuarded([&] { link_->updateRecord(); })) {
-        focus_.inside = true;  // the focus comes back
-        refocusLater(this);
-        return;
-    }
-    emit exited();
+    if (focus_.leaveWriting(this, e, *link_)) emit exited();
 }
 
 // ---------------------------------------------------------------------------------------

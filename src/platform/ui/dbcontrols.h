@@ -19,6 +19,9 @@ struct FocusTrack {
     bool inside = false;
     bool enter();                       // true: a real entering
     bool leave(const QFocusEvent* e);   // true: a real leaving
+    // A real leaving that writes the control's field first; when the write is refused the
+    // focus comes back to the control and this is false.
+    bool leaveWriting(QWidget* control, const QFocusEvent* e, FieldLink& link);
 };
 
 // A single-line edit of one field. Unfocused it shows the field's display text (its display
