@@ -78,7 +78,7 @@ bool FocusTrack::leaveWriting(QWidget* control, const QFocusEvent* e, FieldLink&
 // ---------------------------------------------------------------------------------------
 // DBEdit
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this)) {
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), LinkedControl(new FieldLink(this)) {
     link_->onDataChange = [this] { load(); };
     link_->onStateChange = [this] { applyReadOnly(); };
     link_->onUpdateRecord = [this] { write(); };
@@ -213,7 +213,7 @@ bool DBEdit::editKey(const QKeyEvent* e) const { return changesText(e); }
 // ---------------------------------------------------------------------------------------
 // DBMemo
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this)) {
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), LinkedControl(new FieldLink(this)) {
     link_->onDataChange = [this] { load(); };
     link_->onStateChange = [this] { applyReadOnly(); };
     link_->onUpdateRecord = [this] {
@@ -308,7 +308,7 @@ void DBMemo::insertFromMimeData(const QMimeData* source) {
 // ---------------------------------------------------------------------------------------
 // DBText
 
-DBText::DBText(QWidget* parent) : QLabel(parent), link_(new FieldLink(this)) {
+DBText::DBText(QWidget* parent) : QLabel(parent), LinkedControl(new FieldLink(this)) {
     link_->onDataChange = [this] { load(); };
 }
 
@@ -375,7 +375,7 @@ bool sameKey(const QVariant& a, const QVariant& b) {
 // ---------------------------------------------------------------------------------------
 // DBComboBox
 
-DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(new FieldLink(this)) {
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), LinkedControl(new FieldLink(this)) {
     link_->onDataChange = [this] { load(); };
     link_->onStateChange = [this] { applyReadOnly(); };
     link_->onUpdateRecord = [this] {
@@ -461,7 +461,7 @@ void DBComboBox::focusOutEvent(QFocusEvent* e) {
 // ---------------------------------------------------------------------------------------
 // DBLookupComboBox
 
-DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), link_(new FieldLink(this)) {
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), LinkedControl(new FieldLink(this)) {
     link_->onDataChange = [this] {
         if (db::Field* f = link_->field()) {
             key_ = f->value();

@@ -24,22 +24,33 @@ struct FocusTrack {
     bool leaveWriting(QWidget* control, const QFocusEvent* e, FieldLink& link);
 };
 
+// What every data-aware control offers about the field it is linked to.
+class LinkedControl {
+public:
+    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
+    db::DataSource* dataSource() const { return link_->dataSource(); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    QString dataField() const { return link_->fieldName(); }
+    db::Field* field() const { return link_->field(); }
+    // Writes what the control holds to its field now.
+    void updateRecord() { link_->updateRecord(); }
+
+protected:
+    explicit LinkedControl(FieldLink* link) : link_(link) {}
+    ~LinkedControl() = default;
+    FieldLink* link_;
+};
+
 // A single-line edit of one field. Unfocused it shows the field's display text (its display
 // mask); focused, the edit text (plain number, date, or the field's edit mask). Typing puts
 // the dataset into editing through the data source (refused, with a beep, when the dataset or
 // the field cannot change); what is typed is written to the field when the edit loses the
 // focus and before every post. Esc drops what was typed. A value that does not convert keeps
 // the focus in the edit and raises the conversion error.
-class DBEdit : public QLineEdit {
+class DBEdit : public QLineEdit, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
-
-    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
-    db::DataSource* dataSource() const { return link_->dataSource(); }
-    void setDataField(const QString& name) { link_->setFieldName(name); }
-    QString dataField() const { return link_->fieldName(); }
-    db::Field* field() const { return link_->field(); }
 
     void setCharCase(CharCase c) { charCase_ = c; }
     CharCase charCase() const { return charCase_; }
@@ -48,8 +59,6 @@ public:
     bool isControlReadOnly() const { return readOnly_; }
     bool isModifiedText() const { return link_->modified; }
 
-    // Writes what is typed now (leaving the edit does the same).
-    void updateRecord() { link_->updateRecord(); }
     // Shows the field's value again, dropping what was typed.
     void reset();
 
@@ -71,7 +80,6 @@ private:
     void applyReadOnly();
     bool editKey(const QKeyEvent* e) const;
 
-    FieldLink* link_;
     FocusTrack focus_;
     EditMask mask_;
     CharCase charCase_ = CharCase::Normal;
@@ -80,20 +88,14 @@ private:
 };
 
 // A multi-line edit of a text or memo field; Enter inserts a line break.
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
-    db::DataSource* dataSource() const { return link_->dataSource(); }
-    void setDataField(const QString& name) { link_->setFieldName(name); }
-    QString dataField() const { return link_->fieldName(); }
-    db::Field* field() const { return link_->field(); }
     void setReadOnly(bool on);
     bool isControlReadOnly() const { return readOnly_; }
     void setCharCase(CharCase c) { charCase_ = c; }
-    void updateRecord() { link_->updateRecord(); }
     void reset();
 
 signals:
@@ -111,7 +113,6 @@ protected:
 private:
     void load();
     void applyReadOnly();
-    FieldLink* link_;
     FocusTrack focus_;
     CharCase charCase_ = CharCase::Normal;
     bool readOnly_ = false;
@@ -119,32 +120,23 @@ private:
 };
 
 // A label showing a field's display text.
-class DBText : public QLabel {
+class DBText : public QLabel, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBText(QWidget* parent = nullptr);
-    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
-    void setDataField(const QString& name) { link_->setFieldName(name); }
-    QString dataField() const { return link_->fieldName(); }
 
 private:
     void load();
-    FieldLink* link_;
 };
 
 // A combo box of fixed items editing a text field. Choosing an item (the user, or code
 // through setCurrentIndex) writes it into the field at once, putting the dataset into
 // editing; with an editable combo, typed text is written on leaving and before a post.
-class DBComboBox : public QComboBox {
+class DBComboBox : public QComboBox, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
-    db::DataSource* dataSource() const { return link_->dataSource(); }
-    void setDataField(const QString& name) { link_->setFieldName(name); }
-    QString dataField() const { return link_->fieldName(); }
-    db::Field* field() const { return link_->field(); }
     void setItems(const QStringList& items);
     void setSorted(bool on);
     void setReadOnly(bool on);
@@ -164,7 +156,6 @@ private:
     void load();
     void chosen(int index);
     void applyReadOnly();
-    FieldLink* link_;
     FocusTrack focus_;
     QStringList items_;
     bool sorted_ = false;
@@ -177,7 +168,7 @@ private:
 // through setKeyValue) moves the list dataset to that row; a value not in the list shows
 // nothing and leaves the list where it is. Optionally bound to a data field, which receives
 // the key.
-class DBLookupComboBox : public QComboBox {
+class DBLookupComboBox : public QComboBox, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
@@ -186,8 +177,6 @@ public:
     db::DataSource* listSource() const { return list_; }
     void setKeyField(const QString& name);
     void setListField(const QString& name);
-    void setDataSource(db::DataSource* ds) { link_->setDataSource(ds); }
-    void setDataField(const QString& name) { link_->setFieldName(name); }
     void setReadOnly(bool on);
     bool isControlReadOnly() const { return readOnly_; }
 
@@ -210,7 +199,6 @@ private:
     void showKey();
     void applyReadOnly();
 
-    FieldLink* link_;
     FocusTrack focus_;
     QPointer<db::DataSource> list_;
     QList<QMetaObject::Connection> listConnections_;
