@@ -77,39 +77,61 @@ TEST_F(DetailTest, MovementFiguresFromEntriesSlaughterAndThePreviousBulletin) {
     erp->addPurchase({.day = thisYear, .farmUf = QStringLiteral("SP"), .items = {{.heads = 60}}});
     erp->addPurchase({.day = thisYear, .farmUf = QStringLiteral("MS"), .items = {{.heads = 40}}});
     const qint64 first = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
+    // Number 4 of other series come first: another company, the other kind, the other group.
+    erp->addBulletin({.company = 2, .day = thisYear.addDays(-1), .number = 4, .balance = 77});
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 4, .kind = QStringLiteral("T"), .balance = 66});
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 4, .group = Erp::kBubalinos, .balance = 55});
     erp->addBulletin({.day = thisYear.addDays(-1), .number = 4, .balance = 30});
     const qint64 fifth = erp->addBulletin({.day = thisYear, .number = 5, .group = Erp::kBovinos, .kind = QStringLiteral("P")});
     const qint64 seventh = erp->addBulletin({.day = thisYear, .number = 7});
-    // Number 12 of last year: its previous bulletin is looked up as 11 of this year.
+    // Number 12 of last year: its previous bulletin is 11 of its own year, not of this one.
     const QDate lastYear(year - 1, 12, 30);
     const qint64 twelfth = erp->addBulletin({.day = lastYear, .number = 12});
-    erp->addBulletin({.company = 2, .day = thisYear.addDays(-3), .number = 11, .balance = 8});
+    erp->addBulletin({.day = lastYear.addDays(-1), .number = 11, .balance = 8});
+    erp->addBulletin({.day = thisYear.addDays(-3), .number = 11, .balance = 9});
+    erp->addBulletin({.company = 2, .day = lastYear.addDays(-3), .number = 11, .balance = 10});
+    // A series for the whole day runs across the groups: its previous may be of another group.
+    const qint64 wholeDay = erp->addBulletin({.day = thisYear, .number = 3, .grouped = 0});
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 2, .group = Erp::kBubalinos, .grouped = 0, .balance = 14});
 
     openScreen();
     const struct {
         const char* what;
         qint64 id;
         QDate day;
-        bool asks;  // the computed balance differs from the stored one
         Figures figures;
     } cases[] = {
-        {"first bulletin", first, thisYear, false, {"-", "0", "60", "40", "100", "100", "100", "100", "0"}},
-        {"previous found", fifth, thisYear, true, {"4", "30", "60", "40", "100", "130", "100", "100", "30"}},
+        {"first bulletin", first, thisYear, {"-", "0", "60", "40", "100", "100", "100", "100", "0"}},
+        {"previous found", fifth, thisYear, {"4", "30", "60", "40", "100", "130", "100", "100", "30"}},
         // No previous bulletin: its number reads 0 and (A) keeps what it showed.
-        {"no previous", seventh, thisYear, true, {"0", "30", "60", "40", "100", "100", "100", "100", "0"}},
-        {"previous of another year", twelfth, lastYear, true, {"11", "8", "0", "0", "0", "8", "0", "0", "8"}},
+        {"no previous", seventh, thisYear, {"0", "30", "60", "40", "100", "100", "100", "100", "0"}},
+        {"previous of another year", twelfth, lastYear, {"11", "8", "0", "0", "0", "8", "0", "0", "8"}},
+        {"series of the whole day", wholeDay, thisYear, {"2", "14", "60", "40", "100", "114", "100", "100", "14"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.asks) ui::testing::queueAnswer(ModalResult::No);
+        const QVariant before = stored("SALDO_PROXIMO_BOLETIM", c.id);
         openDetail(c.id, c.day, [&](TF_BoletimAbateDetalhe& d) {
             expectFigures(d, c.figures);
             if (c.id == fifth) snapshot(&d, QStringLiteral("boletimabatedetalhe"));
         });
-        EXPECT_EQ(ui::testing::takeMessageBoxes().size(), c.asks ? 1 : 0);
+        // Nothing typed: closing asks nothing and leaves the stored balance as it was.
+        EXPECT_EQ(ui::testing::takeMessageBoxes().size(), 0);
         EXPECT_EQ(screen->MainTable->state(), db::Query::State::Browse);
+        EXPECT_EQ(stored("SALDO_PROXIMO_BOLETIM", c.id), before);
     }
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+TEST_F(DetailTest, ClosingAfterTypingStillAsks) {
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 1, .balance = 40});
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 2, .balance = 155});
+    openScreen();
+    ui::testing::queueAnswer(ModalResult::No);
+    openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) { leaveTo(d.DBEdit1, d.DBEdit2, QStringLiteral("2")); });
+    EXPECT_EQ(ui::testing::takeMessageBoxes().size(), 1);
+    EXPECT_EQ(stored("SALDO_PROXIMO_BOLETIM", b).toDouble(), 155);
+    EXPECT_TRUE(stored("QTDE_SAIDA_EMPE", b).isNull());
 }
 
 TEST_F(DetailTest, TypedExitsRecomputeAndAreSaved) {
