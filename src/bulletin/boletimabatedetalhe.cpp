@@ -386,6 +386,9 @@ void TF_BoletimAbateDetalhe::FormDestroy() {
 
 void TF_BoletimAbateDetalhe::FormShow() {
     TCF_BoletimAbateDetalhe::FormShow();
+    // A certificate is added with the right to insert and removed with the right to delete.
+    for (ui::ToolButton* add : {SpeedButton4, SpeedButton2}) add->setEnabled(!NO_Insert);
+    for (ui::ToolButton* remove : {SpeedButton6, SpeedButton7}) remove->setEnabled(!NO_Delete);
     SubtotalEntradas = 0;
     SubtotalSaidas = 0;
     QtdeAbatida = 0;

@@ -184,6 +184,37 @@ TEST_F(DetailTest, SaveRefusedByTheServerKeepsWhatWasTyped) {
     EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).isNull());
 }
 
+// "Novo" on a certificate and closing without typing: the blank certificate is not offered
+// for saving; once something was typed, it is.
+TEST_F(DetailTest, AnUntouchedNewCertificateClosesWithoutAQuestion) {
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
+    openScreen();
+    openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) {
+        for (ui::ToolButton* add : {d.SpeedButton4, d.SpeedButton2}) {
+            ui::testing::onNextModal([&](ui::Form& f) {
+                activate(&f);
+                f.close();
+            });
+            add->click();
+            EXPECT_TRUE(ui::testing::takeMessageBoxes().isEmpty()) << add->objectName().toStdString();
+        }
+        ui::testing::onNextModal([&](ui::Form& f) {
+            auto& c = static_cast<TF_BoletimAbateCertificadoII&>(f);
+            activate(&c);
+            c.DBEdit1->setFocus();
+            QTest::keyClicks(c.DBEdit1, QStringLiteral("c-1"));
+            ui::testing::queueAnswer(ModalResult::No);
+            c.close();
+        });
+        d.SpeedButton4->click();
+        EXPECT_EQ(ui::testing::takeMessageBoxes().size(), 1);
+        EXPECT_TRUE(d.Q_CertificadoII->isEmpty());
+        EXPECT_TRUE(d.Q_CertificadoIV->isEmpty());
+    });
+    EXPECT_EQ(erp->count(QStringLiteral("KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO")), 0);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
 TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
     const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
     const qint64 existing = erp->addCertificate(b, 1, QStringLiteral("SP"), 10);
@@ -258,6 +289,30 @@ TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
     EXPECT_EQ(rows[1][3].toInt(), 1);
 }
 
+// Certificates are added only with the right to insert and removed only with the right to delete.
+TEST_F(DetailTest, CertificateButtonsFollowTheInsertAndDeleteRights) {
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 3});
+    const struct {
+        const char* login;
+        int noInsert, noDelete;
+    } cases[] = {{"SEM_INCLUIR", 1, 0}, {"SEM_EXCLUIR", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        erp->addUser({.login = QString::fromLatin1(c.login), .noInsert = c.noInsert, .noDelete = c.noDelete});
+        loginAs(QString::fromLatin1(c.login));
+        erp->session().setCurrentCompany(1);
+        openScreen();
+        openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) {
+            for (ui::ToolButton* add : {d.SpeedButton4, d.SpeedButton2}) EXPECT_EQ(add->isEnabled(), !c.noInsert);
+            for (ui::ToolButton* change : {d.SpeedButton5, d.SpeedButton3}) EXPECT_TRUE(change->isEnabled());
+            for (ui::ToolButton* remove : {d.SpeedButton6, d.SpeedButton7}) EXPECT_EQ(remove->isEnabled(), !c.noDelete);
+            EXPECT_FALSE(d.DBEdit1->isReadOnly());
+        });
+        closeScreen();
+    }
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
 TEST_F(DetailTest, WithoutTheUpdateRightTheScreenIsFrozenAndSavesNothing) {
     erp->addUser({.login = QStringLiteral("CONSULTA"), .noUpdate = 1});
     const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 3});
@@ -273,7 +328,10 @@ TEST_F(DetailTest, WithoutTheUpdateRightTheScreenIsFrozenAndSavesNothing) {
         EXPECT_FALSE(d.Modifica1->isEnabled());
         EXPECT_TRUE(d.DBGrid1->isReadOnly());
         EXPECT_EQ(d.DBText1->text(), QStringLiteral("0"));  // computed, not saved
+        // Nothing can be typed that closing would throw away.
         leaveTo(d.DBEdit1, d.DBEdit2, QStringLiteral("5"));
+        EXPECT_NE(d.DBEdit1->text(), QStringLiteral("5"));
+        EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).isNull());
     });
     EXPECT_TRUE(ui::testing::takeMessageBoxes().isEmpty());
     EXPECT_EQ(stored("SALDO_PROXIMO_BOLETIM", b).toDouble(), 3);
