@@ -182,6 +182,11 @@ TEST(HostCli, UsageAndBadInput) {
         {{"init", "--db", dir.path("x.db"), "--empty", "--days", "3"}, 2, "go with --demo"},
         {{"init", "--db", dir.path("x.db"), "--demo", "--days", "-3"}, 2, "positive whole number"},
         {{"init", "--db", dir.path("x.db"), "--demo", "--until", "2025-13-01"}, 2, "YYYY-MM-DD"},
+        {{"init", "--db", dir.path("x.db"), "--demo", "--until", "0001-01-02"}, 2, "from 1900-01-01 to 9999-12-31"},
+        {{"init", "--db", dir.path("x.db"), "--demo", "--days", "10", "--until", "1900-01-05"}, 2, "starts before"},
+        {{"sql", "--db", erp, ""}, 2, "not an empty text"},
+        {{"sql", "--db", erp, "select 1 from dual", "  "}, 2, "not an empty text"},
+        {{"sql", "--db", erp, "begin kavro.nao_existe; end;"}, 1, "PLS-00201"},
         {{"sql", "--db", erp}, 2, "at least one statement"},
         {{"sql", "--db", erp, "--param", "X", "select 1 from dual"}, 2, "NAME=VALUE"},
         {{"sql", "--db", dir.path("missing.db"), "select 1 from dual"}, 1, "does not exist"},
@@ -308,6 +313,30 @@ TEST(HostCli, SqlPrintsRowsAndStopsAtTheFirstError) {
     r = kavroErp({"sql", "--db", erp, "--user", "consulta",
                   "select nvl(kavro.pkg_kavro.get_NO_INSERT,0) no_insert, kavro.pkg_kavro.get_empresa empresa from dual"});
     EXPECT_EQ(r.out, QStringLiteral("NO_INSERT\tEMPRESA\n1\t1\n")) << qPrintable(r.err);
+
+    // A read-only user's write is refused by the database itself, nothing changed.
+    r = kavroErp({"sql", "--db", erp, "--user", "consulta", "update kavro_pec.grupo_especie set descricao = 'X'"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QLatin1String("ORA-01031: insufficient privileges"))) << qPrintable(r.err);
+    r = kavroErp({"sql", "--db", erp, "select count(*) n from kavro_pec.grupo_especie where descricao = 'X'"});
+    EXPECT_EQ(r.out, QStringLiteral("N\n0\n")) << qPrintable(r.err);
+}
+
+// Any other SQLite database stays in the journal mode its owner chose.
+TEST(HostCli, SqlLeavesAForeignDatabaseAsItIs) {
+    testsupport::TempDir dir;
+    const QString plain = dir.path("plain.db");
+    db::SqliteDriver::open(plain, true, db::SqliteDriver::Journal::AsIs)
+        ->executeScript("PRAGMA journal_mode=DELETE; CREATE TABLE T (A NUMBER)");
+    const Outcome r = kavroErp({"sql", "--db", plain, "insert into t values (1)", "select count(*) n from t"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n"));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(20);
+    EXPECT_EQ(header[18], 1);  // rollback journal, not WAL
+    EXPECT_EQ(header[19], 1);
+    EXPECT_EQ(QDir(dir.path("")).entryList({"*-wal", "*-shm"}, QDir::Files), QStringList{});
 }
 
 // The shell without a display: the bulletin screen's picture, the session rows consumed by
