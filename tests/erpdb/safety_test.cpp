@@ -130,74 +130,54 @@ TEST(ErpSafety, ClosingLeavesOneSelfContainedFile) {
               made);
 }
 
-// Another process that takes itself for the last user removes the log under an open
-// connection (this process's locks were dropped by a descriptor of the file closed
-// outside the engine): what the connection writes then fails, and nothing is kept.
-TEST(ErpSafety, ALogRemovedUnderTheConnectionFailsLoudly) {
-    testsupport::TempDir dir;
-    const QString path = demoFile(dir, 1);
-    Erp erp(path);
-    erp.run("update kavro_pec.grupo_especie set descricao = 'ANTES' where id_grupo_especie = 1");
-    {
-        QFile f(path);  // what a file dialog's type guess did
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        f.read(16);
-    }
-    Child other([&] {
-        Erp e(path);
-        e.scalar("select 1 from dual");
-    });
-    ASSERT_EQ(other.wait(), 0);
-    ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));  // the fault reproduced
-    try {
-        erp.run("update kavro_pec.grupo_especie set descricao = 'DEPOIS' where id_grupo_especie = 1");
-        ADD_FAILURE() << "the write into a removed log was reported as done";
-    } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-03113"))) << qPrintable(e.message());
-    }
-    try {
-        erp.run(QString::fromLatin1(kGenerate), {{"DATA", QDate(2025, 3, 7).startOfDay()}, {"EMPRESA", 1}});
-        ADD_FAILURE() << "the block ran into a removed log";
-    } catch (const core::Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-03113"))) << qPrintable(e.message());
-    }
-    Erp fresh(path);
-    EXPECT_EQ(fresh.scalar("select descricao from kavro_pec.grupo_especie where id_grupo_especie = 1").toString(),
-              QStringLiteral("ANTES"));
-}
-
 // Three clerks generating at once: each block waits for the write lock, none fails.
 TEST(ErpSafety, ThreeProcessesGenerateSideBySide) {
     testsupport::TempDir dir;
     const QString path = demoFile(dir, 6);
+    int companies = 0;
     {
-        Erp erp(path);  // the demo generated every day before the last: start over
-        erp.run("delete kavro_pec.boletim_abate where data >= :d", {{"d", QDate(2025, 3, 2).startOfDay()}});
+        Erp erp(path);
+        companies = erp.scalar("select count(*) from kavro_fis.empresa").toInt();
+        ASSERT_GT(companies, 0);
+        ASSERT_EQ(erp.scalar("select count(*) from kavro_pec.boletim_abate where data = :d",
+                             {{"d", QDate(2025, 3, 7).startOfDay()}})
+                      .toInt(),
+                  0);
     }
     std::vector<std::unique_ptr<Child>> clerks;
     for (int c = 0; c < 3; ++c) {
         clerks.push_back(std::make_unique<Child>(
-            [path, c] {
+            [path, c, companies] {
                 Erp e(path);
-                for (int day = 2; day <= 7; ++day) {
-                    if ((day + c) % 3 != 0 && day != 7) continue;
-                    // read first, as the screen does, then generate
-                    e.scalar("select count(*) from kavro_pec.boletim_abate");
-                    e.run(QString::fromLatin1(kGenerate),
-                          {{"DATA", QDate(2025, 3, day).startOfDay()}, {"EMPRESA", 1 + (c + day) % 2}});
-                }
+                for (int round = 0; round < 3; ++round)
+                    for (int day = 2; day <= 7; ++day) {
+                        // read first, as the screen does, then generate
+                        e.scalar("select count(*) from kavro_pec.boletim_abate");
+                        try {
+                            e.run(QString::fromLatin1(kGenerate), {{"DATA", QDate(2025, 3, day).startOfDay()},
+                                                                   {"EMPRESA", 1 + (c + day + round) % companies}});
+                        } catch (const core::Error& error) {
+                            // the routine's own answer for a company without slaughter that day
+                            if (!error.message().startsWith(QLatin1String("ORA-20001"))) throw;
+                        }
+                        e.scalar("select kavro_pec.sq_boletim_abate.nextval from dual");
+                    }
             },
             true));
     }
     for (auto& c : clerks) c->go();
     for (auto& c : clerks) EXPECT_EQ(c->wait(), 0);
     Erp erp(path);
-    for (int day = 2; day <= 7; ++day)
-        EXPECT_GT(erp.scalar("select count(*) from kavro_pec.boletim_abate where data = :d",
-                             {{"d", QDate(2025, 3, day).startOfDay()}})
-                      .toLongLong(),
-                  0)
-            << day;
+    EXPECT_GT(erp.scalar("select count(*) from kavro_pec.boletim_abate where data = :d",
+                         {{"d", QDate(2025, 3, 7).startOfDay()}})
+                  .toLongLong(),
+              0);
+    // Each bulletin once: no number given twice.
+    EXPECT_EQ(erp.scalar("select count(*) from (select codigo_empresa, ano, numero, id_grupo_especie, tipo_abate, "
+                         "count(*) from kavro_pec.boletim_abate group by codigo_empresa, ano, numero, "
+                         "id_grupo_especie, tipo_abate having count(*) > 1)")
+                  .toInt(),
+              0);
 }
 
 // Logging in and reading while another process holds a write transaction; a write that
@@ -231,9 +211,10 @@ TEST(ErpSafety, ReadingNeverWaitsForAWriterAndABusyWriteSaysSo) {
             ADD_FAILURE() << "generated while another session was writing";
         } catch (const core::Error& e) {
             EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-00054"))) << qPrintable(e.message());
-            EXPECT_EQ(s->mensagemErro(e.message()),
+            EXPECT_EQ(s->mensagemErro(e.message()).toStdString(),
                       QStringLiteral("O banco de dados está ocupado com a gravação de outro usuário. "
-                                     "Aguarde alguns instantes e tente novamente."));
+                                     "Aguarde alguns instantes e tente novamente.")
+                          .toStdString());
         }
     }
     QFile(release).open(QIODevice::WriteOnly);

@@ -322,6 +322,52 @@ TEST(HostCli, SqlPrintsRowsAndStopsAtTheFirstError) {
     EXPECT_EQ(r.out, QStringLiteral("N\n0\n")) << qPrintable(r.err);
 }
 
+// Another process that takes itself for the last user removes the log under an open
+// connection (this process's locks were dropped by a descriptor of the file closed outside
+// the engine): what the connection writes then fails, and nothing is reported as saved.
+TEST(HostSession, ALogRemovedByAnotherProcessFailsLoudly) {
+    testsupport::TempDir dir;
+    const QString erp = dir.path("erp.kdb");
+    ASSERT_EQ(kavroErp({"init", "--db", erp, "--demo", "--days", "1", "--invoices-per-day", "2", "--until",
+                        "2025-03-07"})
+                  .code,
+              0);
+    auto shell = host::HostSession::open(erp);
+    shell->login("ADMIN");
+    const QString update = QStringLiteral("update kavro_pec.grupo_especie set descricao = :d where id_grupo_especie = 1");
+    shell->connection().execute(update, {{"d", "ANTES"}});
+    // Nothing in the process reads the file outside the engine: another process's use
+    // leaves the log alone.
+    ASSERT_EQ(erpdb::inspectFile(erp), erpdb::FileKind::Database);
+    EXPECT_EQ(kavroErp({"sql", "--db", erp, "select 1 from dual"}).code, 0);
+    ASSERT_TRUE(QFileInfo::exists(erp + "-wal"));
+    shell->connection().execute(update, {{"d", "DURANTE"}});
+
+    {
+        QFile f(erp);  // what a file dialog's type guess did
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        f.read(16);
+    }
+    EXPECT_EQ(kavroErp({"sql", "--db", erp, "select 1 from dual"}).code, 0);
+    ASSERT_FALSE(QFileInfo::exists(erp + "-wal"));  // the other process removed the log
+    const QStringList writes = {
+        update,
+        "BEGIN\n  KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(:DATA, 1, 1, 'P');\n  COMMIT;\nEND;",
+    };
+    for (const QString& w : writes) {
+        try {
+            shell->connection().execute(w, {{"d", "DEPOIS"}, {"DATA", QDate(2025, 3, 7).startOfDay()}});
+            ADD_FAILURE() << "reported as saved into a removed log: " << qPrintable(w);
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-03113"))) << qPrintable(e.message());
+        }
+    }
+    shell.reset();
+    const Outcome r = kavroErp({"sql", "--db", erp, "select descricao from kavro_pec.grupo_especie where id_grupo_especie = 1",
+                                "select count(*) n from kavro_pec.boletim_abate where data = to_date('07/03/2025', 'DD/MM/YYYY')"});
+    EXPECT_EQ(r.out, QStringLiteral("DESCRICAO\nDURANTE\nN\n0\n")) << qPrintable(r.err);
+}
+
 // Any other SQLite database stays in the journal mode its owner chose.
 TEST(HostCli, SqlLeavesAForeignDatabaseAsItIs) {
     testsupport::TempDir dir;
