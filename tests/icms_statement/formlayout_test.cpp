@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kTol = 0.2;
 // Page origin (margins) and band tops, in millimetres from the paper's corner.
-constexpr double kLeft = 0.4, kHeader = 1.3, kDetail = kHeader + 26.723, kSummary = kDetail + 141.023;
+constexpr double kLeft = 4.0, kHeader = 1.3, kDetail = kHeader + 26.723, kSummary = kDetail + 141.023;
 
 class StatementFormLayout : public StatementTest {
 protected:
@@ -100,6 +100,7 @@ TEST_F(StatementFormLayout, TheFormLandsAtItsMillimetres) {
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_NEAR(pdf.pages[0].width(), 355.6, 0.4);
     EXPECT_NEAR(pdf.pages[0].height(), 215.9, 0.4);
+    probe::expectInsideThePaper(path, 4.0);
 
     // The first row's document over several lines, each right-aligned in its column; the
     // municipality and the amounts on its last line, the next row below that line.
