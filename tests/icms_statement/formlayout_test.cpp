@@ -253,15 +253,22 @@ TEST_F(StatementFormLayout, WithoutRowsTheFormShowsOnlyTheBulletin) {
     EXPECT_FALSE(shown.contains(QStringLiteral("0,00")));
 }
 
-TEST_F(StatementFormLayout, AnEmptyBulletinListStillPrintsTheFormOfNoBulletin) {
+// Without a bulletin neither form goes out blank: the clerk is told there is nothing to print.
+TEST_F(StatementFormLayout, AnEmptyBulletinListPrintsNothingAndSaysSo) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     openOn(day);
     ASSERT_TRUE(screen->MainTable->isEmpty());
-    const report::Document doc = printFormLayout();
-    EXPECT_EQ(doc.pageCount(), 1);
-    const QStringList shown = texts(doc);
-    EXPECT_TRUE(shown.contains(QStringLiteral("ANEXO AO BOLETIM DE ABATE")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("05/03/2025")));
+    for (const bool formLayout : {true, false}) {
+        SCOPED_TRACE(formLayout ? "form layout" : "pre-printed");
+        screen->CheckBox1->setChecked(formLayout);
+        ui::testing::queueAnswer(ui::ModalResult::Ok);
+        statement->B_ImprimeDemonstrativoClick();  // no preview opens (an unexpected modal fails)
+        const auto boxes = ui::testing::takeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Não há boletim selecionado para imprimir."));
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(F_Preview, nullptr);
+    }
     EXPECT_EQ(erp->count(QStringLiteral("KAVRO_PEC.REL_DEMONSTRATIVO_ICMS")), 0);
     EXPECT_TRUE(handled.isEmpty());
 }
