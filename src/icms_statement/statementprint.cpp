@@ -73,7 +73,6 @@ void StatementPrint::B_ImprimeDemonstrativoClick() {
 
 void StatementPrint::printFormLayout() {
     db::Query* bulletin = screen_.MainTable;
-    db::Query* company = screen_.Q_Empresa;
     const double id = currentNumber(bulletin, "ID_BOLETIM_ABATE");
     // The rows are computed by the database once per bulletin; stored rows, edited or not,
     // are printed as they are.
