@@ -472,6 +472,7 @@ TEST_F(Controls, FocusedControlsAreDestroyedQuietly) {
     };
     for (const auto& make : makers) {
         QWidget* w = add(make());
+        activate(form);
         w->setFocus();
         ASSERT_TRUE(w->hasFocus()) << w->metaObject()->className();
         QSignalSpy entered(w, SIGNAL(entered()));
