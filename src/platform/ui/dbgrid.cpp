@@ -124,6 +124,7 @@ void DBGrid::setDataSource(db::DataSource* ds) {
     model_ = ds ? new db::DatasetModel(ds, this) : nullptr;
     if (model_) {
         model_->readOnly = readOnly_;
+        model_->titleText = titleText_;
         model_->setColumns(columns_);
     }
     setModel(model_);
@@ -170,6 +171,14 @@ void DBGrid::setReadOnly(bool on) {
 
 void DBGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DBGrid::setTitleText(std::function<QString(const QString&)> fn) {
+    titleText_ = std::move(fn);
+    if (!model_) return;
+    model_->titleText = titleText_;
+    const int n = model_->columnCount();
+    if (n > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, n - 1);
 }
 
 void DBGrid::setTitleAlignment(Qt::Alignment a) { horizontalHeader()->setDefaultAlignment(a | Qt::AlignVCenter); }
@@ -268,7 +277,25 @@ void DBGrid::postCurrent() {
     if (q && (q->state() == db::Query::State::Edit || q->state() == db::Query::State::Insert)) q->post();
 }
 
+void DBGrid::setRowRights(bool insert, bool update) {
+    insertRight_ = insert;
+    updateRight_ = update;
+    if (!mayChangeCurrentRow() && state() == QAbstractItemView::EditingState) {
+        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+bool DBGrid::mayChangeCurrentRow() const {
+    if (readOnly_) return false;
+    const db::Query* q = dataSet();
+    if (!q || !q->isActive()) return insertRight_ || updateRight_;
+    // Editing an empty list starts a new row.
+    if (q->state() == db::Query::State::Insert || q->isEmpty()) return insertRight_;
+    return updateRight_;
+}
+
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && !mayChangeCurrentRow()) return false;
     if (readOnly_ || !model_ || !index.isValid() || !(model_->flags(index) & Qt::ItemIsEditable))
         return QTableView::edit(index, trigger, event);
     // The view also asks on every move of the current cell (CurrentChanged): only a real start
