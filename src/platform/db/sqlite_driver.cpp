@@ -473,9 +473,8 @@ std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool creat
         if (journal == Journal::Wal) {
             d->exec("PRAGMA journal_mode=WAL");
             d->exec("PRAGMA synchronous=NORMAL");
-        } else {
-            d->exec("SELECT count(*) FROM sqlite_master");
         }
+        d->exec("SELECT count(*) FROM sqlite_master");  // opens the log, if any, for good
         d->walInode_ = d->walInode();
     }
     d->exec("PRAGMA foreign_keys=ON");
