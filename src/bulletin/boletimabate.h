@@ -113,6 +113,10 @@ public:
     QString tipoAbateCodigo() const;
     // 1 when "Gerar Agrupado por Grupo de Espécie" is ticked, else 0.
     int gerarAgrupadoFlag() const;
+    // The file name the PDF dialog offers for a print of the selected bulletin, in the active
+    // language: "Boletim 006-2026 empresa 01.pdf", "Demonstrativo 006-2026 empresa 01.pdf".
+    enum class Document { Bulletin, Statement };
+    QString documentFileName(Document document) const;
     // The six parameters of the entry-invoice lists for the selected bulletin and company.
     bulletin::EntryListParams entryListParams() const;
 

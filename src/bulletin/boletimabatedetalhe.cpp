@@ -11,6 +11,7 @@
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ std::vector<db::GridColumn> certificateColumns() {
         c.alignment = alignment;
         return c;
     };
-    return {column(QStringLiteral("NUMERO_CERTIFICADO"), QStringLiteral("Certificado"), 110,
+    return {column(QStringLiteral("NUMERO_CERTIFICADO"), QString::fromUtf8(QT_TRANSLATE_NOOP("TCF_BoletimAbateDetalhe", "Certificado")), 110,
                    Qt::AlignRight | Qt::AlignVCenter),
-            column(QStringLiteral("UF"), QStringLiteral("U.F."), 40, Qt::AlignCenter),
-            column(QStringLiteral("VALOR_CREDITO"), QStringLiteral("Valor do Crédito"), 110,
+            column(QStringLiteral("UF"), QString::fromUtf8(QT_TRANSLATE_NOOP("TCF_BoletimAbateDetalhe", "U.F.")), 40, Qt::AlignCenter),
+            column(QStringLiteral("VALOR_CREDITO"), QString::fromUtf8(QT_TRANSLATE_NOOP("TCF_BoletimAbateDetalhe", "Valor do Crédito")), 110,
                    Qt::AlignRight | Qt::AlignVCenter)};
 }
 
@@ -115,7 +116,7 @@ void openingCertificate(db::Query& list, Fn&& fn) {
 TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid5(owner) {
     setObjectName(QStringLiteral("CF_BoletimAbateDetalhe"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Demonstrativo da Movimentação do Gado"), ClientArea);
+    GroupBox1 = new QGroupBox(UI_TEXT("Demonstrativo da Movimentação do Gado"), ClientArea);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g = new QGridLayout(GroupBox1);
     g->setHorizontalSpacing(8);
@@ -146,31 +147,31 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
     DBText1->setFont(bold);
 
     int r = 0;
-    g->addWidget(caption(QStringLiteral("Saldo do Boletim Anterior"), GroupBox1), r, 0, 1, 2);
+    g->addWidget(caption(UI_TEXT("Saldo do Boletim Anterior"), GroupBox1), r, 0, 1, 2);
     g->addWidget(lblSaldoAnterior, r++, 3);
-    g->addWidget(caption(QStringLiteral("Quantidade (A)"), GroupBox1), r, 0, 1, 2);
+    g->addWidget(caption(UI_TEXT("Quantidade (A)"), GroupBox1), r, 0, 1, 2);
     g->addWidget(lblQuantidadeAnterior, r++, 3);
-    g->addWidget(caption(QStringLiteral("Entradas: "), GroupBox1, true), r, 0);
-    g->addWidget(caption(QStringLiteral("Deste Estado"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Entradas: "), GroupBox1, true), r, 0);
+    g->addWidget(caption(UI_TEXT("Deste Estado"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaMesmaUF, r++, 3);
-    g->addWidget(caption(QStringLiteral("De Outra Unidade da Federação"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("De Outra Unidade da Federação"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaOutrasUF, r++, 3);
-    g->addWidget(caption(QStringLiteral("Soma (B)"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Soma (B)"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaSoma, r++, 3);
-    g->addWidget(caption(QStringLiteral("Subtotal (C) = A + B"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Subtotal (C) = A + B"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaSubtotal, r++, 3);
-    g->addWidget(caption(QStringLiteral("Saídas: "), GroupBox1, true), r, 0);
-    g->addWidget(caption(QStringLiteral("Abates"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Saídas: "), GroupBox1, true), r, 0);
+    g->addWidget(caption(UI_TEXT("Abates"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblSaidaAbates, r++, 3);
-    g->addWidget(caption(QStringLiteral("Saídas em Pé"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Saídas em Pé"), GroupBox1), r, 1, 1, 2);
     g->addWidget(DBEdit1, r++, 3);
     g->addWidget(DBEdit2, r, 1, 1, 2);
     g->addWidget(DBEdit3, r++, 3);
     g->addWidget(DBEdit4, r, 1, 1, 2);
     g->addWidget(DBEdit5, r++, 3);
-    g->addWidget(caption(QStringLiteral("Soma (D)"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Soma (D)"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblSaidasSoma, r++, 3);
-    g->addWidget(caption(QStringLiteral("Saldo para o próximo boletim (C - D)"), GroupBox1, true), r, 0, 1, 3);
+    g->addWidget(caption(UI_TEXT("Saldo para o próximo boletim (C - D)"), GroupBox1, true), r, 0, 1, 3);
     g->addWidget(DBText1, r++, 3);
     g->setColumnStretch(2, 1);
 
@@ -189,9 +190,9 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
         grid->setTitleAlignment(Qt::AlignCenter);
         grid->setMinimumHeight(120);
         grid->setMinimumWidth(290);
-        add = gridButton(addName, "insert", QStringLiteral("Inclui Acerto"), ClientArea);
-        change = gridButton(changeName, "edit", QStringLiteral("Altera Acerto"), ClientArea);
-        remove = gridButton(removeName, "remove", QStringLiteral("Exclui Acerto"), ClientArea);
+        add = gridButton(addName, "insert", UI_TEXT("Inclui Acerto"), ClientArea);
+        change = gridButton(changeName, "edit", UI_TEXT("Altera Acerto"), ClientArea);
+        remove = gridButton(removeName, "remove", UI_TEXT("Exclui Acerto"), ClientArea);
         auto* buttons = new QVBoxLayout;
         buttons->addWidget(add);
         buttons->addWidget(change);
@@ -204,10 +205,10 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
         column->addLayout(row, 1);
         certs->addLayout(column, 1);
     };
-    block(Label_CertificadoII, QStringLiteral("Crédito Utilizado (II)"), DBGrid1, QStringLiteral("DBGrid1"),
+    block(Label_CertificadoII, UI_TEXT("Crédito Utilizado (II)"), DBGrid1, QStringLiteral("DBGrid1"),
           SpeedButton4, QStringLiteral("SpeedButton4"), SpeedButton5, QStringLiteral("SpeedButton5"), SpeedButton6,
           QStringLiteral("SpeedButton6"));
-    block(Label_CertificadoIV, QStringLiteral("Crédito a Utilizar na Conta Gráfica (IV)"), DBGrid2,
+    block(Label_CertificadoIV, UI_TEXT("Crédito a Utilizar na Conta Gráfica (IV)"), DBGrid2,
           QStringLiteral("DBGrid2"), SpeedButton2, QStringLiteral("SpeedButton2"), SpeedButton3,
           QStringLiteral("SpeedButton3"), SpeedButton7, QStringLiteral("SpeedButton7"));
 
@@ -222,11 +223,11 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
     PopupMenu2->attachTo(DBGrid1);
     PopupMenu3 = new ui::PopupMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Adiciona2 = PopupMenu3->addItem(QStringLiteral("Adiciona2"), QStringLiteral("&Adiciona"),
+    Adiciona2 = PopupMenu3->addItem(QStringLiteral("Adiciona2"), UI_TEXT("&Adiciona"),
                                     QKeySequence(Qt::Key_Insert), SpeedButton2);
-    Modifica2 = PopupMenu3->addItem(QStringLiteral("Modifica2"), QStringLiteral("&Modifica"),
+    Modifica2 = PopupMenu3->addItem(QStringLiteral("Modifica2"), UI_TEXT("&Modifica"),
                                     QKeySequence(Qt::Key_Return), SpeedButton3);
-    Exclui2 = PopupMenu3->addItem(QStringLiteral("Exclui2"), QStringLiteral("&Exclui"),
+    Exclui2 = PopupMenu3->addItem(QStringLiteral("Exclui2"), UI_TEXT("&Exclui"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), SpeedButton7);
     PopupMenu3->attachTo(DBGrid2);
 
@@ -251,7 +252,7 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
 
 TF_BoletimAbateDetalhe::TF_BoletimAbateDetalhe(QObject* owner) : TCF_BoletimAbateDetalhe(owner) {
     setObjectName(QStringLiteral("F_BoletimAbateDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Boletim Abate"));
+    setWindowTitle(UI_TEXT("Detalhes Boletim Abate"));
 
     const auto makeList = [this](db::Query*& q, db::DataSource*& ds, db::UpdateSql*& u, const QString& suffix, int tipo) {
         q = new db::Query(this);
@@ -330,7 +331,7 @@ TF_BoletimAbate* TF_BoletimAbateDetalhe::browse() const {
 db::Query& TF_BoletimAbateDetalhe::bulletinList() const {
     if (MainTable) return *MainTable;
     TF_BoletimAbate* b = browse();
-    if (!b) throw core::Error(QStringLiteral("Boletim Abate: tela principal não encontrada"));
+    if (!b) throw core::Error(tr("Boletim Abate: tela principal não encontrada"));
     return *b->MainTable;
 }
 
@@ -388,7 +389,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
     PrimeiroBoletim = false;
 
     TF_BoletimAbate* b = browse();
-    if (!b) throw core::Error(QStringLiteral("Boletim Abate: tela principal não encontrada"));
+    if (!b) throw core::Error(tr("Boletim Abate: tela principal não encontrada"));
     db::Query& bulletin = bulletinList();
     const bulletin::EntryListParams p = b->entryListParams();
     const QVariant id = bulletin.fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).value();
@@ -439,7 +440,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
     }
     lblEntradaSubtotal->setText(whole(SubtotalEntradas));
 
-    if (!b->Q_MesmaUF || !b->Q_OutrasUF) throw core::Error(QStringLiteral("Boletim Abate: a tela principal foi fechada"));
+    if (!b->Q_MesmaUF || !b->Q_OutrasUF) throw core::Error(tr("Boletim Abate: a tela principal foi fechada"));
     QtdeAbatida = bulletin::openAndReadTotalAbatido(*b->Q_MesmaUF, p) + bulletin::openAndReadTotalAbatido(*b->Q_OutrasUF, p);
     lblSaidaAbates->setText(whole(QtdeAbatida));
     SubtotalSaidas += QtdeAbatida;

@@ -29,7 +29,7 @@ void writeHeldChanges(db::Query& query) {
 void requireFields(db::Query& row, std::initializer_list<RequiredField> fields) {
     for (const RequiredField& f : fields) {
         if (row.fieldByName(QString::fromLatin1(f.field)).isNull()) {
-            ui::messageDlg(QString::fromUtf8(f.message), ui::MsgType::Error, ui::MsgButton::Ok);
+            ui::messageDlg(QCoreApplication::translate("RequiredField", f.message), ui::MsgType::Error, ui::MsgButton::Ok);
             throw core::Abort();
         }
     }

@@ -28,7 +28,7 @@ void writeHeldChanges(db::Query& query);
 // a field a row must hold before it posts, and the message when it is empty;
 struct RequiredField {
     const char* field;
-    const char* message;  // UTF-8
+    const char* message;  // UTF-8, marked QT_TRANSLATE_NOOP("RequiredField", ...)
 };
 // the first empty field's message is shown and the post stops silently;
 void requireFields(db::Query& row, std::initializer_list<RequiredField> fields);

@@ -3,14 +3,15 @@
 #include "bulletin/boletimabate.h"
 #include "bulletin/companion.h"
 #include "platform/db/query.h"
+#include "platform/ui/lang.h"
 
 TF_ObservacaoBoletim* F_ObservacaoBoletim = nullptr;
 
 TF_ObservacaoBoletim::TF_ObservacaoBoletim(QObject* owner) : TF_Single_Form5(owner) {
     setObjectName(QStringLiteral("F_ObservacaoBoletim"));
-    setWindowTitle(QStringLiteral("Observação Boletim"));
+    setWindowTitle(UI_TEXT("Observação Boletim"));
     resize(460, 260);
-    B_Sair->setText(QStringLiteral("&Gravar"));
+    B_Sair->setText(UI_TEXT("&Gravar"));
 
     DBMemo1 = new ui::DBMemo(ClientArea);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));

@@ -6,6 +6,7 @@
 #include "frame/services.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/lang.h"
 
 TF_RelBoletimAbate* F_RelBoletimAbate = nullptr;
 
@@ -27,7 +28,7 @@ QToolButton* smallButton(QWidget* parent, const QString& name, const QString& hi
 
 TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) {
     setObjectName(QStringLiteral("F_RelBoletimAbate"));
-    setWindowTitle(QStringLiteral("Manutenção Boletim Abate"));
+    setWindowTitle(UI_TEXT("Manutenção Boletim Abate"));
     resize(780, 380);
 
     Query1 = new db::Query(this);
@@ -93,8 +94,8 @@ TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) 
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
-    B_Inserir = smallButton(ClientArea, QStringLiteral("B_Inserir"), QStringLiteral("Novo"), "insert");
-    B_Deletar = smallButton(ClientArea, QStringLiteral("B_Deletar"), QStringLiteral("Excluir"), "remove");
+    B_Inserir = smallButton(ClientArea, QStringLiteral("B_Inserir"), UI_TEXT("Novo"), "insert");
+    B_Deletar = smallButton(ClientArea, QStringLiteral("B_Deletar"), UI_TEXT("Excluir"), "remove");
     bar->addWidget(B_Inserir);
     bar->addWidget(B_Deletar);
     bar->addStretch();
@@ -109,10 +110,10 @@ TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) 
         c.width = width;
         return c;
     };
-    DBGrid1->setColumns({col("LOCALIDADE", "Localidade", 70), col("ESPECIE_GADO", "Espécie Gado", 170),
-                         col("QUANTIDADE", "Quantidade", 80), col("VALOR_UNITARIO", "Valor Unitário", 95),
-                         col("VALOR_TOTAL", "Valor Tributado", 100), col("PESO", "Peso", 90),
-                         col("VALOR_CREDITO", "Valor Credito", 95)});
+    DBGrid1->setColumns({col("LOCALIDADE", QT_TR_NOOP("Localidade"), 70), col("ESPECIE_GADO", QT_TR_NOOP("Espécie Gado"), 170),
+                         col("QUANTIDADE", QT_TR_NOOP("Quantidade"), 80), col("VALOR_UNITARIO", QT_TR_NOOP("Valor Unitário"), 95),
+                         col("VALOR_TOTAL", QT_TR_NOOP("Valor Tributado"), 100), col("PESO", QT_TR_NOOP("Peso"), 90),
+                         col("VALOR_CREDITO", QT_TR_NOOP("Valor Credito"), 95)});
     DBGrid1->setTitleAlignment(Qt::AlignCenter);
 
     clientLayout()->setContentsMargins(4, 4, 4, 4);
@@ -151,7 +152,7 @@ void TF_RelBoletimAbate::Q_RelBoletimAbateAfterInsert(db::Query& dataSet) {
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateBeforePost(db::Query& dataSet) {
-    static constexpr const char* kMessage = "Valor não pode ser nulo!";
+    static constexpr const char* kMessage = QT_TRANSLATE_NOOP("RequiredField", "Valor não pode ser nulo!");
     requireFields(dataSet, {{"LOCALIDADE_UF", kMessage},
                             {"DESCRICAO_ESPECIE_GRUPO", kMessage},
                             {"DESCRICAO_ESPECIE_GADO", kMessage},

@@ -106,7 +106,8 @@ void TF_BoletimAbate::printGraphicalBulletin() {
     choice->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(company);
     choice->open();
     const bool variant = !choice->isEmpty() && choice->fieldByName(QStringLiteral("PORTARIA_BOLETIM_ABATE")).asFloat() != 0;
-    previewReport(variant ? *ppReport3 : *ppReport1, this);
+    previewReport(variant ? *ppReport3 : *ppReport1, this,
+                  [this](TF_Preview& p) { p.setPdfFileName(documentFileName(Document::Bulletin)); });
 }
 
 namespace {

@@ -136,7 +136,8 @@ void TF_BoletimAbate::printPreprintedBulletin() {
     }
     PrintMovementPage();
     TextPrintSettings settings;
-    settings.caption = QStringLiteral("Rdprint Preview");
+    settings.caption = tr("Rdprint Preview");
+    settings.pdfFileName = documentFileName(Document::Bulletin);
     closeTextDocument(RDprint1, settings);
 }
 

@@ -1,12 +1,13 @@
 #include "icms_statement/documentoicms.h"
 
 #include "icms_statement/reldemonsticms.h"
+#include "platform/ui/lang.h"
 
 TF_DocumentoICMS* F_DocumentoICMS = nullptr;
 
 TF_DocumentoICMS::TF_DocumentoICMS(QObject* owner) : TFilter5(owner) {
     setObjectName(QStringLiteral("F_DocumentoICMS"));
-    setWindowTitle(QStringLiteral("Número"));
+    setWindowTitle(UI_TEXT("Número"));
     resize(420, 240);
     DBMemo1 = new ui::DBMemo(ClientArea);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));

@@ -127,7 +127,10 @@ void StatementPrint::printPreprinted() {
     RDprint2.imp(total + 9, 104, currentText(company, "INSCRICAO_ESTADUAL"));
 
     RDprint2.newPage();
-    closeTextDocument(RDprint2);
+    TextPrintSettings settings;
+    settings.caption = tr("Rdprint Preview");
+    settings.pdfFileName = screen_.documentFileName(TF_BoletimAbate::Document::Statement);
+    closeTextDocument(RDprint2, settings);
 }
 
 void StatementPrint::printPreprintedRow(int& line, bool buffalo) {

@@ -89,7 +89,9 @@ void StatementPrint::printFormLayout() {
     Q_For_DemonstrativoCreditoICMS->close();
     Q_For_DemonstrativoCreditoICMS->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(id);
     Q_For_DemonstrativoCreditoICMS->open();
-    previewReport(*ppReport2, &screen_);
+    previewReport(*ppReport2, &screen_, [this](TF_Preview& p) {
+        p.setPdfFileName(screen_.documentFileName(TF_BoletimAbate::Document::Statement));
+    });
 }
 
 void StatementPrint::ppSummaryBand4BeforePrint(report::BandEvent& event) {

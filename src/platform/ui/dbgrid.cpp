@@ -124,6 +124,7 @@ void DBGrid::setDataSource(db::DataSource* ds) {
     model_ = ds ? new db::DatasetModel(ds, this) : nullptr;
     if (model_) {
         model_->readOnly = readOnly_;
+        model_->titleText = titleText_;
         model_->setColumns(columns_);
     }
     setModel(model_);
@@ -170,6 +171,14 @@ void DBGrid::setReadOnly(bool on) {
 
 void DBGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DBGrid::setTitleText(std::function<QString(const QString&)> fn) {
+    titleText_ = std::move(fn);
+    if (!model_) return;
+    model_->titleText = titleText_;
+    const int n = model_->columnCount();
+    if (n > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, n - 1);
 }
 
 void DBGrid::setTitleAlignment(Qt::Alignment a) { horizontalHeader()->setDefaultAlignment(a | Qt::AlignVCenter); }

@@ -37,6 +37,8 @@ public:
     void setPostOnEnter(bool on) { postOnEnter_ = on; }
     bool postOnEnter() const { return postOnEnter_; }
     void setTitleAlignment(Qt::Alignment a);
+    // Shows every column title through `fn` (the screen's translator sets it); repaints the titles.
+    void setTitleText(std::function<QString(const QString&)> fn);
 
     int selectedColumn() const;
     void setSelectedColumn(int column);
@@ -72,6 +74,7 @@ private:
     QPointer<db::DataSource> ds_;
     db::DatasetModel* model_ = nullptr;
     std::vector<db::GridColumn> columns_;
+    std::function<QString(const QString&)> titleText_;
     QList<QMetaObject::Connection> connections_;
     bool readOnly_ = false;
     bool postOnEnter_ = false;
