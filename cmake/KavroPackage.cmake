@@ -64,5 +64,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
 # The forms and layouts name the host's fonts (Arial, Courier New, Times New Roman); the
 # report engine measures and draws them with their metric twins, the Liberation fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Qt's own dialogs (print, file) in Spanish and English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
