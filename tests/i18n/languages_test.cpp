@@ -22,6 +22,7 @@
 #include "frame/inconsistencia.h"
 #include "frame/library.h"
 #include "framework/filtroglobal2.h"
+#include "framework/listing.h"
 #include "framework/pesquisaglobal.h"
 #include "framework/reportoutput.h"
 #include "icms_statement/documentoicms.h"
@@ -221,7 +222,7 @@ TEST_P(Languages, EveryScreenAndDialogShowsTheLanguage) {
     compareModal(QStringLiteral("observation"), [&] { s.SpeedButton3->click(); });
     compareModal(QStringLiteral("filter"), [&] { s.B_Filtro->click(); });
     compareModal(QStringLiteral("graphical bulletin preview"), [&] { s.B_ImprimeBoletim->click(); });
-    compareModal(QStringLiteral("listing preview"), [&] { s.B_Print->click(); });
+    compareModal(QStringLiteral("listing preview"), [&] { printGridListing(s.DBGrid1, s.windowTitle()); });
     compareModal(QStringLiteral("search 5"), [&] {
         F_PesquisaGlobal5->Open(QStringLiteral("select CODIGO_EMPRESA, RAZAO_SOCIAL from KAVRO_FIS.EMPRESA"), 1, 1, 1,
                                 pgWordSearch, QString());
