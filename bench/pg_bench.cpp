@@ -1,5 +1,5 @@
 // The dataset layer on the multi-user server against a raw libpq loop over the same rows.
-// Needs a server in the PG* variables (e.g. `pg_virtualenv build/bin/kavro-bench pg_`).
+// Needs a server in the PG* variables (e.g. `pg_virtualenv -t build/bin/kavro-bench --filter pg_`).
 #include <libpq-fe.h>
 
 #include <QCoreApplication>

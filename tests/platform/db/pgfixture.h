@@ -1,7 +1,7 @@
 #pragma once
 // A private database on the test server for each test, dropped afterwards. The server comes
 // from the PG* environment variables, as pg_virtualenv sets them (scripts/test runs the suites
-// under it; by hand: `pg_virtualenv ctest -R Postgres`). Without a server the test fails: a
+// under it; by hand: `pg_virtualenv -t ctest -R Postgres`). Without a server the test fails: a
 // missing server must never pass as a skipped test.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ inline QString serverFor(const QString& dbname) {
     if (qEnvironmentVariableIsEmpty("PGHOST") && qEnvironmentVariableIsEmpty("PGPORT"))
         throw core::Error(QStringLiteral(
             "No PostgreSQL server for the tests: PGHOST/PGPORT are unset. Run the suites under "
-            "pg_virtualenv (scripts/test does: `pg_virtualenv ctest ...`)."));
+            "pg_virtualenv (scripts/test does: `pg_virtualenv -t ctest ...`)."));
     return dbname.isEmpty() ? QString() : QStringLiteral("dbname=%1").arg(dbname);
 }
 
