@@ -2,7 +2,7 @@
 # reads the catalog's source folders into a copy (so texts marked in the code since count too)
 # and lrelease reports how many texts are unfinished or untranslated.
 set(catalogs
-  "kavro_ui|src/platform/ui"
+  "kavro_ui|src/platform/ui;src/platform/report"
   "boletimabate|src/frame;src/framework;src/bulletin;src/bulletin_print;src/icms_statement"
   "kavroerp|src/host")
 file(REMOVE_RECURSE ${WORK_DIR})
