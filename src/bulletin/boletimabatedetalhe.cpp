@@ -342,7 +342,11 @@ void TF_BoletimAbateDetalhe::FormCreate() {
     F_BoletimAbateCertificadoIV = new TF_BoletimAbateCertificadoIV(this);
     Q_BoletimAnterior->sql().clear();
     for (const char* line : {"SELECT NUMERO, ", "       SALDO_PROXIMO_BOLETIM ", "  FROM KAVRO_PEC.BOLETIM_ABATE ",
-                             " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO "})
+                             " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO ",
+                             "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA ",
+                             "   AND NVL(TIPO_ABATE,'P') = NVL(:TIPO_ABATE,'P') ",
+                             "   AND ((NVL(:AGRUPADO_GRUPO_ESPECIE,0) = 0) OR (ID_GRUPO_ESPECIE = :ID_GRUPO_ESPECIE)) ",
+                             " ORDER BY ID_BOLETIM_ABATE DESC "})
         Q_BoletimAnterior->sql().add(QString::fromLatin1(line));
     Q_Entradas->sql().clear();
     for (const char* line : {
@@ -383,6 +387,9 @@ void TF_BoletimAbateDetalhe::FormDestroy() {
 
 void TF_BoletimAbateDetalhe::FormShow() {
     TCF_BoletimAbateDetalhe::FormShow();
+    // A certificate is added with the right to insert and removed with the right to delete.
+    for (ui::ToolButton* add : {SpeedButton4, SpeedButton2}) add->setEnabled(!NO_Insert);
+    for (ui::ToolButton* remove : {SpeedButton6, SpeedButton7}) remove->setEnabled(!NO_Delete);
     SubtotalEntradas = 0;
     SubtotalSaidas = 0;
     QtdeAbatida = 0;
@@ -416,11 +423,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
         lblSaldoAnterior->setText(QStringLiteral("-"));
         PrimeiroBoletim = true;
     } else {
-        // The previous bulletin is number - 1 of the workstation's current year.
-        Q_BoletimAnterior->close();
-        Q_BoletimAnterior->paramByName(QStringLiteral("NUMERO")).setAsFloat(numero - 1);
-        Q_BoletimAnterior->paramByName(QStringLiteral("ANO")).setAsInteger(QDate::currentDate().year());
-        Q_BoletimAnterior->open();
+        openPreviousBulletin(bulletin);
         lblSaldoAnterior->setText(whole(Q_BoletimAnterior->fieldByName(QStringLiteral("NUMERO")).asFloat()));
         const db::Field& saldo = Q_BoletimAnterior->fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM"));
         if (!saldo.isNull()) lblQuantidadeAnterior->setText(whole(saldo.asFloat()));
@@ -451,6 +454,42 @@ void TF_BoletimAbateDetalhe::FormShow() {
     lblSaidasSoma->setText(whole(exits));
     if (bulletin.state() == db::Query::State::Browse) bulletin.edit();
     bulletin.fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).setAsFloat(SubtotalEntradas - exits);
+}
+
+void TF_BoletimAbateDetalhe::openPreviousBulletin(db::Query& bulletin) {
+    // The numbering runs per company, kind and year, and per species group when grouped;
+    // the bulletin's own year counts, not the workstation's.
+    const auto value = [&](const char* name) { return bulletin.fieldByName(QString::fromLatin1(name)).value(); };
+    Q_BoletimAnterior->close();
+    Q_BoletimAnterior->paramByName(QStringLiteral("NUMERO")).setAsFloat(value("NUMERO").toDouble() - 1);
+    Q_BoletimAnterior->paramByName(QStringLiteral("ANO")).setAsFloat(value("ANO").toDouble());
+    Q_BoletimAnterior->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(value("CODIGO_EMPRESA").toDouble());
+    Q_BoletimAnterior->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(value("TIPO_ABATE").toString());
+    Q_BoletimAnterior->paramByName(QStringLiteral("AGRUPADO_GRUPO_ESPECIE"))
+        .setAsFloat(value("AGRUPADO_GRUPO_ESPECIE").toDouble());
+    Q_BoletimAnterior->paramByName(QStringLiteral("ID_GRUPO_ESPECIE")).setAsFloat(value("ID_GRUPO_ESPECIE").toDouble());
+    Q_BoletimAnterior->open();
+}
+
+void TF_BoletimAbateDetalhe::FormClose(ui::CloseAction& action) {
+    // The balance recomputed on show is not the clerk's change: with nothing typed, closing
+    // leaves the stored bulletin as it is and asks nothing.
+    db::Query* bulletin = MainTable;
+    if (bulletin && !NO_Update && bulletin->state() == db::Query::State::Edit && !bulletin->updatesPending()) {
+        ExecutaOnExit();
+        const auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
+        bool typed = false;
+        for (const char* name : {"QTDE_SAIDA_EMPE", "DESCRICAO_SAIDA1", "QUANTIDADE_SAIDA1", "DESCRICAO_SAIDA2",
+                                 "QUANTIDADE_SAIDA2"}) {
+            const db::Field& f = bulletin->fieldByName(QString::fromLatin1(name));
+            typed = typed || text(f.value()) != text(f.oldValue());
+        }
+        if (!typed) {
+            bulletin->cancel();
+            return;
+        }
+    }
+    TCF_BoletimAbateDetalhe::FormClose(action);
 }
 
 void TF_BoletimAbateDetalhe::recomputeExits() {

@@ -136,6 +136,7 @@ void TF_RelBoletimAbate::FormShow() {
     Q_RelBoletimAbate->close();
     Q_RelBoletimAbate->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
     Q_RelBoletimAbate->open();
+    rights = applyRowRights(*Q_RelBoletimAbate, *DBGrid1, B_Inserir, B_Deletar);
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateAfterOpen(db::Query& dataSet) {
@@ -166,7 +167,7 @@ void TF_RelBoletimAbate::Q_RelBoletimAbateBeforePost(db::Query& dataSet) {
 void TF_RelBoletimAbate::Q_RelBoletimAbateAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }
 
 void TF_RelBoletimAbate::DBGrid1Enter() {
-    if (Q_RelBoletimAbate->isActive()) Q_RelBoletimAbate->edit();
+    editIfAllowed(*Q_RelBoletimAbate, rights);
 }
 
 void TF_RelBoletimAbate::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers modifiers) {

@@ -96,7 +96,6 @@ void TF_BoletimAbate::printGraphicalBulletin() {
 
     Q_For_Empresa->close();
     Q_For_Empresa->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(bulletin);
-    Q_For_Empresa->paramByName(QStringLiteral("P_TIPO_ABATE")).setAsString(tipo);
     Q_For_Empresa->open();
     Q_For_OutraUF->close();
     Q_For_OutraUF->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(bulletin);
@@ -132,6 +131,10 @@ static void movementEvent(TF_BoletimAbate& s, report::Report& r, const MovementV
         .setAsFloat(s.MainTable->fieldByName(QStringLiteral("ID_GRUPO_ESPECIE")).asFloat());
     q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(s.gerarAgrupadoFlag());
     q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(s.tipoAbateCodigo());
+    // "This state" is the company's own state, as in the printed lists.
+    db::Query& company = *s.Q_For_Empresa;
+    q->paramByName(QStringLiteral("UF")).setAsString(
+        company.isActive() && !company.isEmpty() ? company.fieldByName(QStringLiteral("UF")).asString() : QString());
     q->open();
 
     bulletinprint::Movement m;

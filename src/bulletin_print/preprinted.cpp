@@ -277,12 +277,8 @@ void TF_BoletimAbate::PrintMovementPage() {
     db::Query& b = *MainTable;
     TF_BoletimAbateDetalhe& detail = *F_BoletimAbateDetalhe;
 
-    // The previous bulletin: number - 1 of the workstation's current year.
     db::Query& anterior = *detail.Q_BoletimAnterior;
-    anterior.close();
-    anterior.paramByName(QStringLiteral("NUMERO")).setAsFloat(num(b, "NUMERO") - 1);
-    anterior.paramByName(QStringLiteral("ANO")).setAsInteger(QDate::currentDate().year());
-    anterior.open();
+    detail.openPreviousBulletin(b);
     const bool hasBalance = !anterior.isEmpty() && !anterior.fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).isNull();
 
     const bulletin::EntryListParams p = entryListParams();

@@ -147,9 +147,10 @@ public:
     int relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day, const QVariant& company,
                              const QVariant& group, const QVariant& uf, const QVariant& grouped,
                              const QVariant& kind);
-    // saldo_proximo_boletim(company, year, number, kind): year and number may be texts.
-    QVariant saldoProximoBoletim(const QVariant& company, const QVariant& year,
-                                 const QVariant& number, const QVariant& kind);
+    // saldo_proximo_boletim(company, year, number, kind[, group]): year and number may be
+    // texts; a group narrows to that species group's series.
+    QVariant saldoProximoBoletim(const QVariant& company, const QVariant& year, const QVariant& number,
+                                 const QVariant& kind, const QVariant& group = {});
 
     // The next value of a sequence (through the dialect's sequences).
     qint64 nextValue(const QString& sequence);

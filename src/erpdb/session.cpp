@@ -247,19 +247,23 @@ void Session::zeraInconsistencia() { pending_.clear(); }
 
 // ---- previous balance ----------------------------------------------------------------------
 
-QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& year,
-                                      const QVariant& number, const QVariant& kind) {
+QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& year, const QVariant& number,
+                                      const QVariant& kind, const QVariant& group) {
     const auto c = numberArg(company);
     const auto y = numberArg(year);
     const auto n = numberArg(number);
     const QString k = textArg(kind).trimmed();
     if (!c || !y || !n || k.isEmpty()) return {};
-    // Several species groups may share the number: the latest such bulletin answers.
+    // A series numbered per species group names its group; without one, the latest bulletin
+    // of that number answers (a series for the whole day runs across the groups).
+    const auto g = numberArg(group);
     Native q(driver_,
              "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
              " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
+             "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
              " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1");
     q.bind(1, *c).bind(2, *y).bind(3, *n).bind(4, k);
+    if (g) q.bind(5, *g); else q.bindNull(5);
     return q.scalar();
 }
 
@@ -457,9 +461,12 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
         const QString m = s->mensagemErro(a.value(0));
         return m.isEmpty() ? QVariant() : QVariant(m);
     });
-    d.registerFunction(QLatin1String(routine::kSaldoProximoBoletim), 4, [s](const QVariantList& a) {
-        return s->saldoProximoBoletim(a.value(0), a.value(1), a.value(2), a.value(3));
-    });
+    // The species group is an optional fifth argument.
+    for (const int n : {4, 5}) {
+        d.registerFunction(QLatin1String(routine::kSaldoProximoBoletim), n, [s](const QVariantList& a) {
+            return s->saldoProximoBoletim(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4));
+        });
+    }
 
     driver.registerProcedure(
         QLatin1String(routine::kSetNlsParameters),

@@ -115,6 +115,9 @@ void TF_DetailGrid5::FormActivate() {
     showAttached_ = false;
     const auto frozen = ui::freezeControls(this, {QStringLiteral("B_Sair"), QStringLiteral("Sair1")});
     SavedObjects.insert(SavedObjects.end(), frozen.begin(), frozen.end());
+    // The edits take no typing either: what the user may not save, he cannot type.
+    const auto locked = ui::setDataControlsReadOnly(this, true);
+    SavedObjects.insert(SavedObjects.end(), locked.begin(), locked.end());
     SavedObjectsCount = 1 + static_cast<int>(SavedObjects.size());
     SaveObjectsNow = false;
 }
@@ -209,6 +212,21 @@ void TF_DetailGrid5::B_NovoClick() {
     Grava();
     Novo();
     FormShow();
+    rememberNewRecord();
+}
+
+void TF_DetailGrid5::rememberNewRecord() {
+    newRecord_.clear();
+    if (!MainTable || MainTable->state() != db::Query::State::Insert) return;
+    for (int i = 0; i < MainTable->fieldCount(); ++i) newRecord_ << MainTable->field(i).value();
+}
+
+bool TF_DetailGrid5::newRecordUntouched() const {
+    if (!MainTable || MainTable->state() != db::Query::State::Insert) return false;
+    if (newRecord_.size() != MainTable->fieldCount()) return false;
+    for (int i = 0; i < MainTable->fieldCount(); ++i)
+        if (MainTable->field(i).value() != newRecord_[i]) return false;
+    return true;
 }
 
 void TF_DetailGrid5::B_GravaClick() {
@@ -227,6 +245,8 @@ void TF_DetailGrid5::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update) return;
     const auto state = MainTable->state();
     if (state == db::Query::State::Insert || state == db::Query::State::Edit) ExecutaOnExit();
+    // A new record the user left as the screen filled it is no data to keep.
+    if (newRecordUntouched() && !MainTable->updatesPending()) return;
     if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || QueryHasChanges(MainTable))) return;
     const auto answer = ui::messageDlg(siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), ui::MsgType::Confirmation,
                                        ui::MsgButton::Yes | ui::MsgButton::No | ui::MsgButton::Cancel);

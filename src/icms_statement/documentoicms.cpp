@@ -13,6 +13,8 @@ TF_DocumentoICMS::TF_DocumentoICMS(QObject* owner) : TFilter5(owner) {
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     if (F_RelDemonstICMS) DBMemo1->setDataSource(F_RelDemonstICMS->DS_RelDemonstICMS);
     DBMemo1->setDataField(QStringLiteral("DOCUMENTO_ICMS"));
+    // A line the user may not change is shown, not edited.
+    if (F_RelDemonstICMS && !F_RelDemonstICMS->DBGrid1->mayChangeCurrentRow()) DBMemo1->setReadOnly(true);
     clientLayout()->setContentsMargins(0, 0, 0, 0);
     clientLayout()->addWidget(DBMemo1, 1);
 }

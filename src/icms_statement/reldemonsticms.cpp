@@ -159,6 +159,7 @@ void TF_RelDemonstICMS::FormShow() {
     Q_RelDemonstICMS->close();
     Q_RelDemonstICMS->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
     Q_RelDemonstICMS->open();
+    rights = applyRowRights(*Q_RelDemonstICMS, *DBGrid1, B_Inserir, B_Deletar);
 }
 
 void TF_RelDemonstICMS::Q_RelDemonstICMSAfterOpen(db::Query& dataSet) {
@@ -194,7 +195,7 @@ void TF_RelDemonstICMS::Q_RelDemonstICMSBeforePost(db::Query& dataSet) {
 void TF_RelDemonstICMS::Q_RelDemonstICMSAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }
 
 void TF_RelDemonstICMS::DBGrid1Enter() {
-    if (Q_RelDemonstICMS->isActive()) Q_RelDemonstICMS->edit();
+    editIfAllowed(*Q_RelDemonstICMS, rights);
 }
 
 void TF_RelDemonstICMS::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers modifiers) {

@@ -189,6 +189,44 @@ TEST_F(GraphicalTest, PlacesTheBulletinAndComputesTheMovement) {
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
+// The balance brought forward comes from number - 1 of the same series, also when bulletins of
+// other kinds, companies or groups were made in between; both layouts take it.
+TEST_F(GraphicalTest, ThePreviousBulletinIsOfTheSameSeries) {
+    erp->addBulletin({.day = day.addDays(-1), .number = 6, .balance = 5});
+    erp->addBulletin({.day = day.addDays(-1), .number = 19, .kind = QStringLiteral("T"), .balance = 3});
+    erp->addBulletin({.company = 2, .day = day.addDays(-1), .number = 6, .balance = 70});
+    erp->addBulletin({.day = day.addDays(-1), .number = 6, .group = Erp::kBubalinos, .balance = 60});
+    const qint64 b = erp->addBulletin({.day = day, .number = 7});
+    openScreen();
+    Graphical g = printGraphical(b, QStringLiteral("serie"));
+    ASSERT_EQ(g.pages, 2);
+    probe::PdfText pdf = probe::readPdf(g.pdf);
+    expectAt(pdf, {"006/2025", 2, kTop, 45.0, 16.9, 17.2, false});
+    EXPECT_EQ(screen->ppReport1->variable(QStringLiteral("ppVariable1")).toInt(), 5);
+
+    erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.PARAMETROS\" SET PORTARIA_BOLETIM_ABATE = 1 WHERE CODIGO_EMPRESA = 1"));
+    g = printGraphical(b, QStringLiteral("serievariante"));
+    EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
+    EXPECT_EQ(screen->ppReport3->variable(QStringLiteral("ppVariable29")).toInt(), 5);
+    EXPECT_EQ(probe::readPdf(g.pdf).count(QStringLiteral("006/2025"), 1), 1);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+// "This state" of the movement is the company's own state, not a fixed one.
+TEST_F(GraphicalTest, EntriesOfTheCompanysOwnStateCountAsThisState) {
+    erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.PARAMETROS\" SET PORTARIA_BOLETIM_ABATE = 1 WHERE CODIGO_EMPRESA = 2"));
+    const qint64 b = erp->addBulletin({.company = 2, .day = day, .number = 1});
+    erp->addPurchase({.company = 2, .day = day, .farmUf = QStringLiteral("MS"), .items = {{.heads = 19}}});
+    erp->addPurchase({.company = 2, .day = day, .farmUf = QStringLiteral("SP"), .items = {{.heads = 4}}});
+    openScreen();
+    screen->DBLookupComboBox1->setKeyValue(2);
+    const Graphical g = printGraphical(b, QStringLiteral("desteestado"));
+    EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
+    EXPECT_EQ(screen->ppReport3->variable(QStringLiteral("ppVariable30")).toInt(), 19);
+    EXPECT_EQ(screen->ppReport3->variable(QStringLiteral("ppVariable31")).toInt(), 4);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
 TEST_F(GraphicalTest, ACompanyWithoutParametersPrintsTheStandardWithItsData) {
     erp->addCompany({.code = 4, .uf = QStringLiteral("SP"), .name = QStringLiteral("SEM PARAMETROS"), .parameters = false});
     const qint64 b = erp->addBulletin({.company = 4, .day = day, .number = 3});

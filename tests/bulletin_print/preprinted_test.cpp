@@ -61,8 +61,9 @@ TEST_F(PreprintedTest, PlacesEveryValueOfTheSheetAndOfTheBackPage) {
     erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.ESPECIE_GADO\" SET DESCRICAO = 'VACA DE CORTE PRENHE' WHERE ID_ESPECIE_GADO = 2"));
     const qint64 b = erp->addBulletin({.day = day, .number = 7});
     setExits(b, 1, QStringLiteral("DOAÇÃO"), 2, QStringLiteral("MORTE"), 3);
-    // The previous bulletin is number 6 of the current year.
-    erp->addBulletin({.day = QDate(QDate::currentDate().year(), 1, 2), .number = 6, .balance = 12});
+    // The previous bulletin is number 6 of the bulletin's own year.
+    erp->addBulletin({.day = day.addDays(-1), .number = 6, .balance = 12});
+    erp->addBulletin({.day = QDate(QDate::currentDate().year() + 1, 1, 2), .number = 6, .balance = 99});
     erp->addPurchase({.day = day, .items = {{.species = Erp::kBoi, .heads = 10, .unitValue = 1234.5, .weight = 2500.25}}});
     erp->addPurchase({.day = day, .items = {{.species = Erp::kVaca, .heads = 4, .unitValue = 0, .weight = 0}}});
     // Another state, special regime: taxed 850 + 150 of producer ICMS, capped at 12 % of it.

@@ -277,7 +277,25 @@ void DBGrid::postCurrent() {
     if (q && (q->state() == db::Query::State::Edit || q->state() == db::Query::State::Insert)) q->post();
 }
 
+void DBGrid::setRowRights(bool insert, bool update) {
+    insertRight_ = insert;
+    updateRight_ = update;
+    if (!mayChangeCurrentRow() && state() == QAbstractItemView::EditingState) {
+        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+bool DBGrid::mayChangeCurrentRow() const {
+    if (readOnly_) return false;
+    const db::Query* q = dataSet();
+    if (!q || !q->isActive()) return insertRight_ || updateRight_;
+    // Editing an empty list starts a new row.
+    if (q->state() == db::Query::State::Insert || q->isEmpty()) return insertRight_;
+    return updateRight_;
+}
+
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && !mayChangeCurrentRow()) return false;
     if (readOnly_ || !model_ || !index.isValid() || !(model_->flags(index) & Qt::ItemIsEditable))
         return QTableView::edit(index, trigger, event);
     // The view also asks on every move of the current cell (CurrentChanged): only a real start

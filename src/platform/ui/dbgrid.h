@@ -33,6 +33,10 @@ public:
 
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
+    // What the user may change: a new row (insert) and a stored one (update). A row he may not
+    // change opens no cell editor, so nothing he types is thrown away later.
+    void setRowRights(bool insert, bool update);
+    bool mayChangeCurrentRow() const;
     void setRowSelect(bool on);
     void setPostOnEnter(bool on) { postOnEnter_ = on; }
     bool postOnEnter() const { return postOnEnter_; }
@@ -46,6 +50,7 @@ public:
     void selectNextColumn();
 
     using QTableView::edit;  // edit(index): opens the cell editor
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
 
     // The grid that a widget belongs to (the grid itself, or its cell editor), or nullptr.
     static DBGrid* ofWidget(QWidget* w);
@@ -77,6 +82,8 @@ private:
     std::function<QString(const QString&)> titleText_;
     QList<QMetaObject::Connection> connections_;
     bool readOnly_ = false;
+    bool insertRight_ = true;
+    bool updateRight_ = true;
     bool postOnEnter_ = false;
     bool syncing_ = false;
     bool focusInside_ = false;
