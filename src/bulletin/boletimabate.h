@@ -147,6 +147,11 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
 
+    // The current bulletin's printed rows (REL_BOLETIM_ABATE): whether it has any, and their
+    // generation by the database from the day's invoices (the routine commits).
+    bool hasPrintedRows();
+    void generatePrintedRows();
+
 private:
     // The bulletin print's queries and reports, made with the screen.
     void createBulletinPrint();

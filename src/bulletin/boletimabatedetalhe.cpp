@@ -1,5 +1,6 @@
 #include "bulletin/boletimabatedetalhe.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -300,6 +301,20 @@ TF_BoletimAbateDetalhe::TF_BoletimAbateDetalhe(QObject* owner) : TCF_BoletimAbat
         }
         DBText1->setDataSource(b->DS_MainTable);
         DBText1->setDataField(QStringLiteral("SALDO_PROXIMO_BOLETIM"));
+    }
+    // Exits are counts of heads; a refusal names the edit by what the screen shows beside it.
+    const struct {
+        ui::DBEdit* edit;
+        const char* caption;
+        bool count;
+    } typed[] = {{DBEdit1, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Saídas em Pé"), true},
+                 {DBEdit2, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Descrição da saída 1"), false},
+                 {DBEdit3, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Quantidade da saída 1"), true},
+                 {DBEdit4, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Descrição da saída 2"), false},
+                 {DBEdit5, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Quantidade da saída 2"), true}};
+    for (const auto& t : typed) {
+        t.edit->setCaption(QCoreApplication::translate("TF_BoletimAbateDetalhe", t.caption));
+        if (t.count) t.edit->setInputRule(ui::InputRule::WholeCount);
     }
 
     // Each quantity edit recomputes on entering and on leaving.

@@ -32,7 +32,11 @@ void writeHeldChanges(db::Query& query) {
 void requireFields(db::Query& row, std::initializer_list<RequiredField> fields) {
     for (const RequiredField& f : fields) {
         if (row.fieldByName(QString::fromLatin1(f.field)).isNull()) {
-            ui::messageDlg(QCoreApplication::translate("RequiredField", f.message), ui::MsgType::Error, ui::MsgButton::Ok);
+            QString text = QCoreApplication::translate("RequiredField", f.message);
+            if (f.caption)
+                text = QCoreApplication::translate("RequiredField", "%1 Campo: %2")
+                           .arg(text, QCoreApplication::translate("RequiredField", f.caption));
+            ui::messageDlg(text, ui::MsgType::Error, ui::MsgButton::Ok);
             throw core::Abort();
         }
     }
@@ -86,6 +90,19 @@ RowRights applyRowRights(db::Query& rows, ui::DBGrid& grid, QAbstractButton* ins
     if (insertButton) insertButton->setEnabled(r.insert);
     if (deleteButton) deleteButton->setEnabled(r.remove);
     return r;
+}
+
+bool offerRowsFromTheDay(const RowRights& rights, const std::function<bool()>& hasRows,
+                         const std::function<void()>& generate) {
+    if (!rights.insert || selectedBulletinId() == 0 || hasRows()) return false;
+    if (ui::messageDlg(QCoreApplication::translate("Maintenance",
+                                                   "O boletim ainda não tem as linhas que a impressão mostra. "
+                                                   "Deseja gerá-las agora a partir das notas do dia, como a "
+                                                   "impressão faria?"),
+                       ui::MsgType::Confirmation, ui::MsgButton::Yes | ui::MsgButton::No) != ui::ModalResult::Yes)
+        return false;
+    generate();
+    return true;
 }
 
 void editIfAllowed(db::Query& rows, const RowRights& rights) {

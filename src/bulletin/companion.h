@@ -4,6 +4,7 @@
 // a maintenance grid's posted rows.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 
 #include "platform/ui/application.h"
@@ -32,7 +33,8 @@ void writeHeldChanges(db::Query& query);
 // a field a row must hold before it posts, and the message when it is empty;
 struct RequiredField {
     const char* field;
-    const char* message;  // UTF-8, marked QT_TRANSLATE_NOOP("RequiredField", ...)
+    const char* message;            // UTF-8, marked QT_TRANSLATE_NOOP("RequiredField", ...)
+    const char* caption = nullptr;  // the same; named after the message when given
 };
 // the first empty field's message is shown and the post stops silently;
 void requireFields(db::Query& row, std::initializer_list<RequiredField> fields);
@@ -50,6 +52,10 @@ struct RowRights {
 };
 RowRights applyRowRights(db::Query& rows, ui::DBGrid& grid, QAbstractButton* insertButton,
                          QAbstractButton* deleteButton);
+// A maintenance grid opening on a bulletin without rows offers to have them computed as the
+// print would, so that what is edited is what prints. True when they were computed.
+bool offerRowsFromTheDay(const RowRights& rights, const std::function<bool()>& hasRows,
+                         const std::function<void()>& generate);
 // Puts the current row into editing (a new row when the list is empty) when the user may.
 void editIfAllowed(db::Query& rows, const RowRights& rights);
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "bulletin/boletimabate.h"
 #include "bulletin/companion.h"
 #include "frame/services.h"
 #include "platform/ui/guard.h"
@@ -115,6 +116,7 @@ TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) 
                          col("VALOR_TOTAL", QT_TR_NOOP("Valor Tributado"), 100), col("PESO", QT_TR_NOOP("Peso"), 90),
                          col("VALOR_CREDITO", QT_TR_NOOP("Valor Credito"), 95)});
     DBGrid1->setTitleAlignment(Qt::AlignCenter);
+    DBGrid1->setInputRule(QStringLiteral("QUANTIDADE"), ui::InputRule::WholeCount);  // heads
 
     clientLayout()->setContentsMargins(4, 4, 4, 4);
     clientLayout()->addLayout(bar);
@@ -135,8 +137,11 @@ void TF_RelBoletimAbate::FormCreate() {
 void TF_RelBoletimAbate::FormShow() {
     Q_RelBoletimAbate->close();
     Q_RelBoletimAbate->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
-    Q_RelBoletimAbate->open();
     rights = applyRowRights(*Q_RelBoletimAbate, *DBGrid1, B_Inserir, B_Deletar);
+    if (F_BoletimAbate)
+        offerRowsFromTheDay(rights, [] { return F_BoletimAbate->hasPrintedRows(); },
+                            [] { F_BoletimAbate->generatePrintedRows(); });
+    Q_RelBoletimAbate->open();
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateAfterOpen(db::Query& dataSet) {
@@ -154,14 +159,14 @@ void TF_RelBoletimAbate::Q_RelBoletimAbateAfterInsert(db::Query& dataSet) {
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateBeforePost(db::Query& dataSet) {
     static constexpr const char* kMessage = QT_TRANSLATE_NOOP("RequiredField", "Valor não pode ser nulo!");
-    requireFields(dataSet, {{"LOCALIDADE_UF", kMessage},
-                            {"DESCRICAO_ESPECIE_GRUPO", kMessage},
-                            {"DESCRICAO_ESPECIE_GADO", kMessage},
-                            {"QUANTIDADE", kMessage},
-                            {"VALOR_UNITARIO", kMessage},
-                            {"VALOR_TOTAL", kMessage},
-                            {"PESO", kMessage},
-                            {"VALOR_CREDITO", kMessage}});
+    requireFields(dataSet, {{"LOCALIDADE_UF", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Localidade")},
+                            {"DESCRICAO_ESPECIE_GRUPO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Grupo de Espécie")},
+                            {"DESCRICAO_ESPECIE_GADO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Espécie Gado")},
+                            {"QUANTIDADE", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Quantidade")},
+                            {"VALOR_UNITARIO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Valor Unitário")},
+                            {"VALOR_TOTAL", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Valor Tributado")},
+                            {"PESO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Peso")},
+                            {"VALOR_CREDITO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Valor Credito")}});
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }

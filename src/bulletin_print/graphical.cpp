@@ -65,6 +65,24 @@ void TF_BoletimAbate::createBulletinPrint() {
     ppReport3->onBeforePrint(QStringLiteral("ppDetailBand7"), [this](report::BandEvent& e) { ppDetailBand7BeforePrint(e); });
 }
 
+bool TF_BoletimAbate::hasPrintedRows() {
+    auto q = LibraryQuery(bulletinprint::rowsExistStatement());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).asFloat());
+    q->open();
+    return !q->isEmpty();
+}
+
+void TF_BoletimAbate::generatePrintedRows() {
+    auto q = LibraryQuery(bulletinprint::generateRowsBlock());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).asFloat());
+    q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(MainTable->fieldByName(QStringLiteral("DATA")).asDateTime());
+    q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+    q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(MainTable->fieldByName(QStringLiteral("ID_GRUPO_ESPECIE")).asFloat());
+    q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(gerarAgrupadoFlag());
+    q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(tipoAbateCodigo());
+    q->execSQL();
+}
+
 void TF_BoletimAbate::printGraphicalBulletin() {
     const int kind = RadioGroup1->itemIndex();
     ppReport1->setVariable(QStringLiteral("myCheckBox1"), kind == 0);
@@ -74,25 +92,9 @@ void TF_BoletimAbate::printGraphicalBulletin() {
 
     const double bulletin = MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).asFloat();
     const double company = Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
-    const QString tipo = tipoAbateCodigo();
 
     // The printed rows are generated once; later prints show them as the maintenance grid left them.
-    {
-        auto q = LibraryQuery(bulletinprint::rowsExistStatement());
-        q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(bulletin);
-        q->open();
-        if (q->isEmpty()) {
-            q->sql().setLines(bulletinprint::generateRowsBlock());
-            q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(bulletin);
-            q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(MainTable->fieldByName(QStringLiteral("DATA")).asDateTime());
-            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(company);
-            q->paramByName(QStringLiteral("P_GRUPO_ESPECIE"))
-                .setAsFloat(MainTable->fieldByName(QStringLiteral("ID_GRUPO_ESPECIE")).asFloat());
-            q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(gerarAgrupadoFlag());
-            q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(tipo);
-            q->execSQL();
-        }
-    }
+    if (!hasPrintedRows()) generatePrintedRows();
 
     Q_For_Empresa->close();
     Q_For_Empresa->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(bulletin);

@@ -23,6 +23,10 @@ using textprint::Styles;
 constexpr int kRowsPerBlock = 16;
 constexpr int kUpperBlockLine = 28;  // row n of the upper block goes on line 28 + n
 constexpr int kLowerBlockLine = 52;
+// A certificate's number from column 56, a blank before the next field: the state at 64 (II),
+// the credit of up to nine characters before column 75 (IV).
+constexpr int kCertificateIINumberColumns = 7;
+constexpr int kCertificateIVNumberColumns = 9;
 
 const Styles kNormal = StyleFlag::Normal;
 const Styles kCondensed = StyleFlag::Comp17;
@@ -203,8 +207,9 @@ void TF_BoletimAbate::PrintSameStateLine() {
 void TF_BoletimAbate::PrintCertificateIILine() {
     db::Query& q = *F_BoletimAbateDetalhe->Q_CertificadoII;
     const int line = LinhasMesmaUF + kUpperBlockLine;
-    RDprint1.impF(line, 56, text(q, "NUMERO_CERTIFICADO"), kNormal);
-    RDprint1.impF(line, 64, text(q, "UF"), kNormal);
+    // Each value keeps to its own columns: the number is cut before the state's column.
+    RDprint1.impF(line, 56, text(q, "NUMERO_CERTIFICADO").left(kCertificateIINumberColumns), kNormal);
+    RDprint1.impF(line, 64, text(q, "UF").left(2), kNormal);
     RDprint1.impD(line, 75, fmt("###,##0.00", num(q, "VALOR_CREDITO")), kNormal);
     TotVlrMesma2 += num(q, "VALOR_CREDITO");
 }
@@ -256,7 +261,7 @@ void TF_BoletimAbate::PrintOtherStateLine() {
 void TF_BoletimAbate::PrintCertificateIVLine() {
     db::Query& q = *F_BoletimAbateDetalhe->Q_CertificadoIV;
     const int line = LinhasOutrasUF + kLowerBlockLine;
-    RDprint1.impF(line, 56, text(q, "NUMERO_CERTIFICADO"), kNormal);
+    RDprint1.impF(line, 56, text(q, "NUMERO_CERTIFICADO").left(kCertificateIVNumberColumns), kNormal);
     RDprint1.impD(line, 75, fmt("###,##0.00", num(q, "VALOR_CREDITO")), kNormal);
     TotVlrOutras4 += num(q, "VALOR_CREDITO");
 }

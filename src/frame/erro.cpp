@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/lang.h"
+#include "platform/ui/input.h"
 
 TF_Erro* F_Erro = nullptr;
 
@@ -123,6 +124,14 @@ QString TF_Erro::messageOf(const std::exception& error) {
 
 void TF_Erro::Translate(QObject*, const std::exception& error) {
     const QString message = messageOf(error);
+    // A value the user typed: the refusal already names the field in the user's language.
+    if (const auto* input = dynamic_cast<const ui::InputError*>(&error)) {
+        sMensagemTecnica = input->technical();
+        Memo1->setPlainText(message);
+        Memo1->setFocus();
+        showModal();
+        return;
+    }
     if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         accountingPath();
         return;

@@ -161,11 +161,8 @@ QString renderList(const QString& typed) {
 FilteredStatement build(const QStringList& statement, const QList<Criterion>& criteria, db::Query& mainTable) {
     FilteredStatement out;
     out.work = statement;
-    int where = -1, orderBy = -1;
-    for (int i = 0; i < out.work.size(); ++i) {
-        if (out.work[i].contains(kWhereMarker)) where = i;
-        if (out.work[i].contains(kOrderByMarker)) orderBy = i;
-    }
+    const int where = lastMarkerLine(out.work, kWhereMarker);
+    const int orderBy = lastMarkerLine(out.work, kOrderByMarker);
     // A marker on the very first line counts as absent.
     if (orderBy > 0) {
         out.tail = out.work.mid(orderBy);

@@ -49,12 +49,6 @@ QString quotedName(const QString& name) {
     return u'"' + n + u'"';
 }
 
-int lastLineHolding(const QStringList& lines, const QString& marker) {
-    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
-        if (lines[i].contains(marker)) return i;
-    return -1;
-}
-
 bool isRowId(const QString& name) { return name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
@@ -256,8 +250,8 @@ void TPesquisaGlobalWord::formShow() {
 void TPesquisaGlobalWord::Search() {
     Hourglass hourglass;
     QStringList lines = Query->sql().lines();
-    const int w = lastLineHolding(lines, kWhereMarker);
-    const int o = lastLineHolding(lines, kOrderByMarker);
+    const int w = lastMarkerLine(lines, kWhereMarker);
+    const int o = lastMarkerLine(lines, kOrderByMarker);
     if (w < 0 || o < w) throw core::Error(QStringLiteral("Pesquisa: the statement lost its marker lines"));
     lines.erase(lines.begin() + w, lines.begin() + o);
     QString typed = Word_Search->text();
@@ -289,7 +283,7 @@ void TPesquisaGlobalWord::Search() {
 void TPesquisaGlobalWord::DBGrid1TitleClick(int column) {
     Hourglass hourglass;
     QStringList lines = Query->sql().lines();
-    const int o = lastLineHolding(lines, kOrderByMarker);
+    const int o = lastMarkerLine(lines, kOrderByMarker);
     if (o < 0) throw core::Error(QStringLiteral("Pesquisa: the statement lost its marker lines"));
     lines.erase(lines.begin() + o, lines.end());
     lines << kOrderByMarker << QStringLiteral("ORDER BY ") + quotedName(DBGrid1->fieldNameOf(column));

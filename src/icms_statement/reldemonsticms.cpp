@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 
+#include "bulletin/boletimabate.h"
 #include "bulletin/companion.h"
+#include "icms_statement/statementprint.h"
 #include "frame/services.h"
 #include "icms_statement/documentoicms.h"
 #include "platform/ui/guard.h"
@@ -158,8 +160,11 @@ TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
 void TF_RelDemonstICMS::FormShow() {
     Q_RelDemonstICMS->close();
     Q_RelDemonstICMS->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
-    Q_RelDemonstICMS->open();
     rights = applyRowRights(*Q_RelDemonstICMS, *DBGrid1, B_Inserir, B_Deletar);
+    if (F_BoletimAbate && F_BoletimAbate->statementPrint)
+        offerRowsFromTheDay(rights, [] { return F_BoletimAbate->statementPrint->hasRows(); },
+                            [] { F_BoletimAbate->statementPrint->generateRows(); });
+    Q_RelDemonstICMS->open();
 }
 
 void TF_RelDemonstICMS::Q_RelDemonstICMSAfterOpen(db::Query& dataSet) {

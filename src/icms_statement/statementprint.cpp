@@ -1,5 +1,6 @@
 #include "icms_statement/statementprint.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "bulletin/boletimabate.h"
@@ -10,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/report/layoutjson.h"
 #include "platform/report/querypipeline.h"
+#include "platform/ui/msgbox.h"
 #include "platform/report/report.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -56,6 +58,13 @@ void StatementPrint::FormClose() {
 }
 
 void StatementPrint::B_ImprimeDemonstrativoClick() {
+    // Without a bulletin the official form would go out blank.
+    db::Query* bulletin = screen_.MainTable;
+    if (!bulletin || !bulletin->isActive() || bulletin->isEmpty()) {
+        ui::messageDlg(QCoreApplication::translate("StatementPrint", "Não há boletim selecionado para imprimir."),
+                       ui::MsgType::Information, ui::MsgButton::Ok);
+        return;
+    }
     if (screen_.CheckBox1->isChecked())
         printFormLayout();
     else
@@ -66,32 +75,36 @@ void StatementPrint::printFormLayout() {
     db::Query* bulletin = screen_.MainTable;
     db::Query* company = screen_.Q_Empresa;
     const double id = currentNumber(bulletin, "ID_BOLETIM_ABATE");
-    {
-        // The rows are computed by the database once per bulletin; stored rows, edited or
-        // not, are printed as they are.
-        auto q = LibraryQuery(rowsExistStatement());
-        q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
-        q->open();
-        if (q->isEmpty()) {
-            q->close();
-            q->sql().clear();
-            q->sql().setLines(generateRowsBlock());
-            q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
-            q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(currentDateTime(bulletin, "DATA"));
-            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(currentNumber(company, "CODIGO_EMPRESA"));
-            q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(currentNumber(bulletin, "ID_GRUPO_ESPECIE"));
-            q->paramByName(QStringLiteral("P_UF")).setAsString(currentText(company, "UF"));
-            q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsFloat(screen_.gerarAgrupadoFlag());
-            q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(screen_.tipoAbateCodigo());
-            q->execSQL();
-        }
-    }
+    // The rows are computed by the database once per bulletin; stored rows, edited or not,
+    // are printed as they are.
+    if (!hasRows()) generateRows();
     Q_For_DemonstrativoCreditoICMS->close();
     Q_For_DemonstrativoCreditoICMS->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(id);
     Q_For_DemonstrativoCreditoICMS->open();
     previewReport(*ppReport2, &screen_, [this](TF_Preview& p) {
         p.setPdfFileName(screen_.documentFileName(TF_BoletimAbate::Document::Statement));
     });
+}
+
+bool StatementPrint::hasRows() {
+    auto q = LibraryQuery(rowsExistStatement());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(currentNumber(screen_.MainTable, "ID_BOLETIM_ABATE"));
+    q->open();
+    return !q->isEmpty();
+}
+
+void StatementPrint::generateRows() {
+    db::Query* bulletin = screen_.MainTable;
+    db::Query* company = screen_.Q_Empresa;
+    auto q = LibraryQuery(generateRowsBlock());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(currentNumber(bulletin, "ID_BOLETIM_ABATE"));
+    q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(currentDateTime(bulletin, "DATA"));
+    q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(currentNumber(company, "CODIGO_EMPRESA"));
+    q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(currentNumber(bulletin, "ID_GRUPO_ESPECIE"));
+    q->paramByName(QStringLiteral("P_UF")).setAsString(currentText(company, "UF"));
+    q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsFloat(screen_.gerarAgrupadoFlag());
+    q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(screen_.tipoAbateCodigo());
+    q->execSQL();
 }
 
 void StatementPrint::ppSummaryBand4BeforePrint(report::BandEvent& event) {

@@ -36,6 +36,10 @@ public:
 
     // The click of "Imprimir &Demonstrativo" on the current bulletin.
     void B_ImprimeDemonstrativoClick();
+    // The current bulletin's statement rows: whether it has any, and their computation by
+    // the database (the routine commits).
+    bool hasRows();
+    void generateRows();
 
     // ---- Form-layout mode: the stored rows of the bulletin on the state's form.
     db::Query* Q_For_DemonstrativoCreditoICMS;

@@ -162,6 +162,33 @@ TEST_F(DetailTest, TypedExitsRecomputeAndAreSaved) {
     EXPECT_FALSE(screen->MainTable->updatesPending());
 }
 
+// Exits are counts of heads: "2,5" and "-7" are refused, naming the edit by its caption.
+TEST_F(DetailTest, ExitsTakeWholeNonNegativeCountsOnly) {
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
+    openScreen();
+    openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) {
+        const struct {
+            ui::DBEdit* edit;
+            const char* caption;
+            const char* typed;
+        } cases[] = {{d.DBEdit1, "Saídas em Pé", "2,5"}, {d.DBEdit3, "Quantidade da saída 1", "-7"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            leaveTo(c.edit, d.DBEdit2, QString::fromLatin1(c.typed));
+            ASSERT_EQ(handled.size(), 1);
+            EXPECT_EQ(handled[0], QStringLiteral("%1: informe um número inteiro, não negativo (\"%2\" não serve).")
+                                      .arg(QString::fromUtf8(c.caption), QString::fromLatin1(c.typed)));
+            handled.clear();
+            ui::processMessages();
+            c.edit->reset();
+        }
+        EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).isNull());
+        EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QUANTIDADE_SAIDA1")).isNull());
+        d.DBEdit2->setFocus();
+    });
+    EXPECT_TRUE(stored("QTDE_SAIDA_EMPE", b).isNull());
+}
+
 TEST_F(DetailTest, SaveRefusedByTheServerKeepsWhatWasTyped) {
     erp->exec(QStringLiteral("UPDATE \"KAVRO_FIS.EMPRESA\" SET CONTABILIZACAO_ONLINE = 1 WHERE CODIGO_EMPRESA = 1"));
     erp->addAccountingPeriod(1, QDate(year, 2, 1), QDate(year, 2, 28), true);

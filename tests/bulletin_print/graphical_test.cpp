@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kTol = 0.2;     // mm
-constexpr double kLeft = 15.0;   // page margins of both layouts
+constexpr double kLeft = 10.5;   // page margins of both layouts
 constexpr double kTop = 12.0;
 
 class GraphicalTest : public PrintTest {
@@ -104,6 +104,7 @@ TEST_F(GraphicalTest, GeneratesThePrintedRowsOnceAndChoosesTheLayout) {
     expectAt(variant, {"CONTRIBUINTE", 1, kTop, 17.7, 6.6, 27.6, false});
     expectAt(variant, {"BOI", 1, kTop + 48.7, 18.5, 18.0, 22.8, false});
     expectAt(variant, {"Declaramos,", 1, kTop + 48.7 + 188.4, 16.9, 81.2, 140, false});
+    probe::expectInsideThePaper(g.pdf, 4.0);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
@@ -150,7 +151,8 @@ TEST_F(GraphicalTest, PlacesTheBulletinAndComputesTheMovement) {
     EXPECT_NEAR(pdf.pages[0].height(), 355.6, 0.4);
 
     const double detail = kTop + 90.2;
-    const double sameRows = detail + 19.1, otherRows = detail + 117.7;
+    // The first row of each list starts clear of the rule under the column heads (19.3, 118.0).
+    const double sameRows = detail + 19.5, otherRows = detail + 118.1;
     const At front[] = {
         {"BOLETIM", 1, kTop, 49.5, 9.0, 54.5, false},
         {"FRIGORÍFICO", 1, kTop, 24.3, 27.0, 121.4, false},
@@ -186,6 +188,7 @@ TEST_F(GraphicalTest, PlacesTheBulletinAndComputesTheMovement) {
     for (const auto& a : back) expectAt(pdf, a);
     // The front's header does not repeat on the back.
     EXPECT_EQ(pdf.count(QStringLiteral("ESTABELECIMENTO"), 2), 0);
+    probe::expectInsideThePaper(g.pdf, 4.0);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 

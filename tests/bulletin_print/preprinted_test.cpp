@@ -168,6 +168,28 @@ TEST_F(PreprintedTest, PlacesEveryValueOfTheSheetAndOfTheBackPage) {
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
+// A certificate number longer than its columns is cut before the next field, which keeps its
+// own columns with a blank between.
+TEST_F(PreprintedTest, LongCertificateNumbersStayInTheirColumns) {
+    const qint64 b = erp->addBulletin({.day = day, .number = 1});
+    erp->addCertificate(b, 1, QStringLiteral("SP"), 1234.56, QStringLiteral("CERT-0012345678901234"));
+    erp->addCertificate(b, 0, QStringLiteral("GO"), 12345.67, QStringLiteral("CERTIFICADO-IV-99"));
+    openScreen();
+    const auto pages = printPreprinted(b);
+    ASSERT_FALSE(pages.empty());
+    const Placed cases[] = {
+        {29, 56, Op::ImpF, kNormal, "CERT-00"},
+        {29, 64, Op::ImpF, kNormal, "SP"},
+        {29, 75, Op::ImpD, kNormal, "1.234,56"},
+        {53, 56, Op::ImpF, kNormal, "CERTIFICA"},
+        {53, 75, Op::ImpD, kNormal, "12.345,67"},
+    };
+    for (const auto& p : cases) expectPlaced(pages[0], p);
+    // The printed line keeps a blank between the fields.
+    EXPECT_TRUE(lineText(pages[0], 29).contains(QStringLiteral("CERT-00 SP 1.234,56"))) << lineText(pages[0], 29).toStdString();
+    EXPECT_TRUE(lineText(pages[0], 53).contains(QStringLiteral("CERTIFICA 12.345,67"))) << lineText(pages[0], 53).toStdString();
+}
+
 TEST_F(PreprintedTest, AnEmptyBulletinOfAnotherCompanyPrintsZeroTotalsAndANegativeBalance) {
     erp->addCompany({.code = 3, .uf = QStringLiteral("GO"), .name = QStringLiteral("TERCEIRO")});
     const qint64 b = erp->addBulletin({.company = 3, .day = day, .number = 1});

@@ -175,7 +175,9 @@ protected:
 // ---- bulletin maintenance grid ------------------------------------------------------------
 
 TEST_F(Maintenance, BulletinWithoutRowsStartsANewRowThatIsWrittenWhenPosted) {
+    ui::testing::queueAnswer(ui::ModalResult::No);  // not filled from the day's invoices
     TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    ASSERT_EQ(boxTexts().size(), 1);
     db::Query* q = s->Q_RelBoletimAbate;
     ui::DBGrid* grid = s->DBGrid1;
     // The grid takes the focus when the window shows; entering it on an empty list starts a row.
@@ -223,14 +225,19 @@ TEST_F(Maintenance, BulletinRowRefusesEachEmptyValueAndWritesOnClose) {
     addRow(9001);
     TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
     db::Query* q = s->Q_RelBoletimAbate;
-    for (const char* field : {"LOCALIDADE_UF", "DESCRICAO_ESPECIE_GRUPO", "DESCRICAO_ESPECIE_GADO", "QUANTIDADE",
-                              "VALOR_UNITARIO", "VALOR_TOTAL", "PESO", "VALOR_CREDITO"}) {
+    // Each message names the field by what the grid shows.
+    const QPair<const char*, const char*> fields[] = {
+        {"LOCALIDADE_UF", "Localidade"},     {"DESCRICAO_ESPECIE_GRUPO", "Grupo de Espécie"},
+        {"DESCRICAO_ESPECIE_GADO", "Espécie Gado"}, {"QUANTIDADE", "Quantidade"},
+        {"VALOR_UNITARIO", "Valor Unitário"}, {"VALOR_TOTAL", "Valor Tributado"},
+        {"PESO", "Peso"},                     {"VALOR_CREDITO", "Valor Credito"}};
+    for (const auto& [field, caption] : fields) {
         SCOPED_TRACE(field);
         q->edit();
         q->fieldByName(field).clear();
         ui::testing::queueAnswer(ui::ModalResult::Ok);
         EXPECT_FALSE(s->close());  // the window stays open with the row as it is
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Valor não pode ser nulo!")});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Valor não pode ser nulo! Campo: ") + QString::fromUtf8(caption)});
         EXPECT_TRUE(s->isVisible());
         EXPECT_EQ(q->state(), State::Edit);
         EXPECT_TRUE(q->fieldByName(field).isNull());
@@ -312,6 +319,68 @@ TEST_F(Maintenance, BulletinRowRefusedByTheServerKeepsWhatWasTyped) {
     EXPECT_EQ(erp.scalar("SELECT QUANTIDADE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_REL_BOLETIM_ABATE = 9001").toDouble(),
               999);
     dropScreen(F_RelBoletimAbate);
+}
+
+// A head count takes whole, non-negative numbers only; the refusal names the column.
+TEST_F(Maintenance, HeadCountsAreWholeAndNotNegative) {
+    addRow(9001);
+    TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    ui::DBGrid* grid = s->DBGrid1;
+    grid->setFocus();
+    grid->setSelectedColumn(columnOf(grid, "QUANTIDADE"));
+    for (const char* typed : {"2,5", "-7"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClicks(grid, QString::fromLatin1(typed));
+        ASSERT_TRUE(grid->isEditingCell());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(handled.size(), 1);
+        EXPECT_EQ(handled[0], QStringLiteral("Quantidade: informe um número inteiro, não negativo (\"%1\" não serve).")
+                                  .arg(QString::fromLatin1(typed)));
+        handled.clear();
+        EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 10);
+        if (grid->isEditingCell()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QTest::keyClicks(grid, QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+    EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 12);
+    s->Q_RelBoletimAbate->cancel();
+    EXPECT_TRUE(s->close());
+    dropScreen(F_RelBoletimAbate);
+}
+
+// A bulletin without rows: the grid offers to compute them from the day's invoices first, as
+// the print would, so that what is edited is what prints.
+TEST_F(Maintenance, AnEmptyBulletinOffersItsRowsFromTheDay) {
+    erp.addPurchase({.day = QDate(2025, 3, 5), .items = {{.heads = 7}}});
+    F_BoletimAbate->show();  // the company and options the print reads
+    selectBulletin(bulletin);
+    for (const ui::ModalResult answer : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ui::ModalResult::Yes ? "Yes" : "No");
+        ui::testing::queueAnswer(answer);
+        TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+        const QStringList asked = boxTexts();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("notas do dia"))) << asked[0].toStdString();
+        db::Query* q = s->Q_RelBoletimAbate;
+        if (answer == ui::ModalResult::Yes) {
+            EXPECT_EQ(erp.count("KAVRO_PEC.REL_BOLETIM_ABATE"), 1);
+            ASSERT_EQ(q->recordCount(), 1);
+            EXPECT_EQ(q->fieldByName("QUANTIDADE").asFloat(), 7);
+        } else {
+            EXPECT_EQ(erp.count("KAVRO_PEC.REL_BOLETIM_ABATE"), 0);
+        }
+        q->cancel();
+        EXPECT_TRUE(s->close());
+        dropScreen(F_RelBoletimAbate);
+    }
+    // With rows there, nothing is asked.
+    TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    EXPECT_TRUE(boxTexts().isEmpty());
+    s->Q_RelBoletimAbate->cancel();
+    EXPECT_TRUE(s->close());
+    dropScreen(F_RelBoletimAbate);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
 // ---- observation ----------------------------------------------------------------------------
@@ -433,7 +502,9 @@ TEST_F(Maintenance, StatementLineNamesTheFirstEmptyFieldInItsOrder) {
 }
 
 TEST_F(Maintenance, StatementNewLineIsWrittenAndDeletedAtOnce) {
+    ui::testing::queueAnswer(ui::ModalResult::No);  // not filled from the day's invoices
     TF_RelDemonstICMS* s = showScreen(F_RelDemonstICMS);
+    ASSERT_EQ(boxTexts().size(), 1);
     ui::DBGrid* grid = s->DBGrid1;
     grid->setFocus();
     ASSERT_EQ(s->Q_RelDemonstICMS->state(), State::Insert);

@@ -1,9 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <vector>
 
 #include "platform/db/datasource.h"
+#include "platform/ui/input.h"
 
 namespace ui {
 
@@ -18,6 +20,7 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
 
     void setDataSource(db::DataSource* ds);
     db::DataSource* dataSource() const { return ds_; }
@@ -43,6 +46,10 @@ public:
     void setTitleAlignment(Qt::Alignment a);
     // Shows every column title through `fn` (the screen's translator sets it); repaints the titles.
     void setTitleText(std::function<QString(const QString&)> fn);
+    // What a column's field takes beyond its kind (a count of heads); typed cells are checked
+    // before they are written, a refusal naming the column's title.
+    void setInputRule(const QString& fieldName, InputRule rule);
+    InputRule inputRule(const QString& fieldName) const;
 
     int selectedColumn() const;
     void setSelectedColumn(int column);
@@ -81,7 +88,9 @@ private:
     std::vector<db::GridColumn> columns_;
     std::function<QString(const QString&)> titleText_;
     QList<QMetaObject::Connection> connections_;
+    QMetaObject::Connection focusWatch_;
     bool readOnly_ = false;
+    QHash<QString, InputRule> rules_;
     bool insertRight_ = true;
     bool updateRight_ = true;
     bool postOnEnter_ = false;
