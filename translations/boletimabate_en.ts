@@ -72,6 +72,25 @@
     </message>
 </context>
 <context>
+    <name>RowRights</name>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Do you delete record?</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir.</source>
+        <translation>The user may not insert records.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para alterar.</source>
+        <translation>The user may not change records.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para excluir.</source>
+        <translation>The user may not delete records.</translation>
+    </message>
+</context>
+<context>
     <name>Services</name>
     <message>
         <source>Sequence %1 não existe!</source>

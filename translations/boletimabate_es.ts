@@ -72,6 +72,25 @@
     </message>
 </context>
 <context>
+    <name>RowRights</name>
+    <message>
+        <source>Deseja excluir registro?</source>
+        <translation>Desea borrar el registro?</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para incluir.</source>
+        <translation>Usuario sin permiso para insertar.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para alterar.</source>
+        <translation>Usuario sin permiso para modificar.</translation>
+    </message>
+    <message>
+        <source>Usuário sem permissão para excluir.</source>
+        <translation>Usuario sin permiso para borrar.</translation>
+    </message>
+</context>
+<context>
     <name>Services</name>
     <message>
         <source>Sequence %1 não existe!</source>

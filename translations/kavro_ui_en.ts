@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>report::PageView</name>
+    <message>
+        <source>Nenhuma página</source>
+        <translation>No pages</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>ui::DateEdit</name>
     <message>
         <source>Calendário</source>

@@ -264,6 +264,11 @@ void TF_Preview::ppViewer1PageChange() { NumEdit1->setValue(ppViewer1->currentPa
 
 void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->statusText()); }
 
+void TF_Preview::changeEvent(QEvent* e) {
+    ui::Form::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange && doc_) ppViewer1StatusChange();
+}
+
 void TF_Preview::MerethComboBox1Change() {
     const int i = MerethComboBox1->currentIndex();
     if (i >= 0 && i < static_cast<int>(std::size(kZoomItems))) {

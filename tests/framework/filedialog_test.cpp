@@ -47,28 +47,24 @@ private:
     int opens_ = 0;
 };
 
-// Waits until the dialog's list shows `name` and asks it for every row's icon and type,
-// as a view painting the list does.
-bool listed(QFileDialog& dialog, const QString& folder, const QString& name) {
+// Waits until the dialog's list has read `folder` (every file of it, shown or filtered out)
+// and asks it for every shown row's icon and type, as a view painting the list does.
+bool listed(QFileDialog& dialog, const QString& folder) {
     auto* model = dialog.findChild<QFileSystemModel*>();
     if (!model) return false;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        QTest::qWait(50);
-        const QModelIndex dir = model->index(folder);
-        bool found = false;
-        for (int r = 0; r < model->rowCount(dir); ++r) {
-            const QModelIndex i = model->index(r, 0, dir);
-            model->data(i, Qt::DecorationRole);
-            model->data(model->index(r, 2, dir), Qt::DisplayRole);
-            found = found || model->fileName(i) == name;
-        }
-        if (found) {
-            QTest::qWait(200);  // the gatherer fills icons and types after the names
-            return true;
-        }
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, model, [&](const QString& path) {
+        if (QFileInfo(path) == QFileInfo(folder)) loaded = true;
+    });
+    const QDeadlineTimer deadline(15000);
+    while (!loaded && !deadline.hasExpired()) QTest::qWait(50);
+    const QModelIndex dir = model->index(folder);
+    for (int r = 0; r < model->rowCount(dir); ++r) {
+        model->data(model->index(r, 0, dir), Qt::DecorationRole);
+        model->data(model->index(r, 2, dir), Qt::DisplayRole);
     }
-    return false;
+    QTest::qWait(300);  // the gatherer fills icons and types after the names
+    return loaded && model->rowCount(dir) > 0;
 }
 
 }  // namespace
@@ -81,6 +77,10 @@ TEST(PdfSaveDialog, ListsAFolderWithoutOpeningItsFiles) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0'));
     }
+    {
+        QFile pdf(dir.path(QStringLiteral("anterior.pdf")));
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    }
     OpenWatch watch(db);
     ASSERT_TRUE(watch.valid());
     ASSERT_EQ(watch.opens(), 0);
@@ -89,7 +89,7 @@ TEST(PdfSaveDialog, ListsAFolderWithoutOpeningItsFiles) {
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     dialog->setViewMode(QFileDialog::Detail);
     dialog->show();
-    ASSERT_TRUE(listed(*dialog, QFileInfo(db).absolutePath(), QStringLiteral("erp.kdb")));
+    ASSERT_TRUE(listed(*dialog, QFileInfo(db).absolutePath()));
     EXPECT_EQ(watch.opens(), 0);
     EXPECT_EQ(dialog->selectedFiles().value(0), QFileInfo(dir.path(QStringLiteral("boletim.pdf"))).absoluteFilePath());
     dialog->close();

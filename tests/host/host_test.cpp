@@ -14,6 +14,7 @@
 #include "host/cli.h"
 #include "host/hostsession.h"
 #include "platform/core/error.h"
+#include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 #include "support/erpfixture.h"
 #include "support/tempdir.h"

@@ -2,14 +2,15 @@
 # reads the catalog's source folders into a copy (so texts marked in the code since count too)
 # and lrelease reports how many texts are unfinished or untranslated.
 set(catalogs
-  "kavro_ui|src/platform/ui"
-  "boletimabate|src/frame;src/framework;src/bulletin;src/bulletin_print;src/icms_statement"
+  "kavro_ui|src/platform/ui,src/platform/report"
+  "boletimabate|src/frame,src/framework,src/bulletin,src/bulletin_print,src/icms_statement"
   "kavroerp|src/host")
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failed "")
 foreach(entry ${catalogs})
   string(REPLACE "|" ";" parts "${entry}")
+  string(REPLACE "," ";" parts "${parts}")
   list(GET parts 0 name)
   list(SUBLIST parts 1 -1 folders)
   foreach(lang es en)

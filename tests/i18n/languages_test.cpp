@@ -11,17 +11,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 
 #include "bulletin/boletimabate.h"
 #include "bulletin/boletimabatedetalhe.h"
+#include "erpdb/erpdb.h"
 #include "framework/detailgrid5.h"
 #include "frame/datamodule.h"
 #include "frame/erro.h"
 #include "frame/inconsistencia.h"
 #include "frame/library.h"
 #include "framework/filtroglobal2.h"
+#include "framework/listing.h"
 #include "framework/pesquisaglobal.h"
 #include "framework/reportoutput.h"
 #include "icms_statement/documentoicms.h"
@@ -29,6 +32,7 @@
 #include "platform/core/numfmt.h"
 #include "platform/db/database.h"
 #include "platform/report/document.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/lang.h"
@@ -43,12 +47,15 @@ namespace {
 const QStringList kSameInSpanish = {"Empresa", "Campo", "Operador", "Valor", "Documento", "Certificado",
                                     "U.F.",    "UF",    "a",        "Total:%1", "Zoom", "&PDF", "OK", "Cancela",
                                     "Filtro",  "&Filtro", "&Imprime", "Imprime", "Número", "Peso", "Página anterior",
-                                    "Última página", "Subtotal (C) = A + B", "Entradas: ", "&Modifica", "Mi&núsculas"};
-const QStringList kSameInEnglish = {"UF", "Zoom", "&PDF", "OK", "&OK", "Subtotal (C) = A + B", "Erro", "Rdprint Preview"};
+                                    "Última página", "Página %1 de %1", "Subtotal (C) = A + B", "Entradas: ", "&Modifica", "Mi&núsculas"};
+const QStringList kSameInEnglish = {"UF", "Zoom", "&PDF", "OK", "&OK", "Subtotal (C) = A + B", "Total:%1", "Rdprint Preview"};
 
 bool mayStay(const QString& text, int language) {
     if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}")))) return true;  // figures, dates, signs
-    return (language == ui::Spanish ? kSameInSpanish : kSameInEnglish).contains(text);
+    QString shape = text;  // a figure filled into a text stands for its placeholder
+    shape.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("%1"));
+    const QStringList& same = language == ui::Spanish ? kSameInSpanish : kSameInEnglish;
+    return same.contains(text) || same.contains(shape);
 }
 
 bool ownedBy(QObject* o, QWidget* screen) {
@@ -80,11 +87,12 @@ QMap<QString, QString> visibleTexts(QWidget* screen) {
         if (auto* l = qobject_cast<QLabel*>(w)) put(l, QStringLiteral("label"), l->text());
         if (auto* g = qobject_cast<QGroupBox*>(w)) put(g, QStringLiteral("group"), g->title());
         if (qobject_cast<ui::ToolButton*>(w)) put(w, QStringLiteral("hint"), w->toolTip());
-        if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->model())
-            for (int c = 0; c < grid->model()->columnCount(); ++c)
-                if (!grid->isColumnHidden(c))
-                    put(grid, QStringLiteral("column %1").arg(c),
-                        grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        // A column without a title of the screen's shows its field's name: data of the caller.
+        if (auto* grid = qobject_cast<ui::DBGrid*>(w); grid && grid->model())
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString title = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (!grid->isColumnHidden(c) && title != grid->fieldNameOf(c)) put(grid, QStringLiteral("column %1").arg(c), title);
+            }
         if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable() && box->property("uiTranslatedItems").toBool())
             for (int i = 0; i < box->count(); ++i) put(box, QStringLiteral("item %1").arg(i), box->itemText(i));
     }
@@ -138,8 +146,12 @@ protected:
         ui::testing::reset();
     }
 
-    // What DBSync does with the session's "LANGUAGE".
-    static void language(int l) { DataModule_Library->siLangDispatcher_Main->setActiveLanguage(l); }
+    // What DBSync does with the session's "LANGUAGE", and the language-change events that the
+    // event loop then delivers to the windows.
+    static void language(int l) {
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(l);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
 
     TF_BoletimAbate& openBrowse() {
         F_BoletimAbate = new TF_BoletimAbate(nullptr);
@@ -215,13 +227,15 @@ TEST_P(Languages, EveryScreenAndDialogShowsTheLanguage) {
         const auto discard = [](ui::Form& certificate) { static_cast<TF_DetailGrid5&>(certificate).Cancela(); };
         compareModal(QStringLiteral("certificate II"), [&] { detail->SpeedButton4->click(); }, discard);
         compareModal(QStringLiteral("certificate IV"), [&] { detail->SpeedButton2->click(); }, discard);
+        // The screen worked out the bulletin's figures on showing: leaving asks to save them.
+        ui::testing::queueAnswer(ui::ModalResult::No);
     });
     compareModal(QStringLiteral("bulletin maintenance"), [&] { s.SpeedButton1->click(); });
     compareModal(QStringLiteral("statement maintenance"), [&] { s.SpeedButton2->click(); });
     compareModal(QStringLiteral("observation"), [&] { s.SpeedButton3->click(); });
     compareModal(QStringLiteral("filter"), [&] { s.B_Filtro->click(); });
     compareModal(QStringLiteral("graphical bulletin preview"), [&] { s.B_ImprimeBoletim->click(); });
-    compareModal(QStringLiteral("listing preview"), [&] { s.B_Print->click(); });
+    compareModal(QStringLiteral("listing preview"), [&] { printGridListing(s.DBGrid1, s.windowTitle()); });
     compareModal(QStringLiteral("search 5"), [&] {
         F_PesquisaGlobal5->Open(QStringLiteral("select CODIGO_EMPRESA, RAZAO_SOCIAL from KAVRO_FIS.EMPRESA"), 1, 1, 1,
                                 pgWordSearch, QString());

@@ -12,6 +12,8 @@
 
 #include "oradialect/dialect.h"
 #include "platform/core/error.h"
+#include "platform/db/block_steps.h"
+#include "platform/db/date_text.h"
 
 namespace db {
 
@@ -33,40 +35,6 @@ FieldKind kindFromDecl(const char* decl, int* size) {
     const int open = t.indexOf('(');
     if (open > 0) *size = t.mid(open + 1, t.indexOf(')') - open - 1).trimmed().toInt();
     return FieldKind::Text;
-}
-
-inline int digit(const unsigned char* p) { return *p - '0'; }
-inline bool isDigit(unsigned char c) { return static_cast<unsigned>(c - '0') <= 9; }
-inline bool digits2(const unsigned char* p) { return isDigit(p[0]) && isDigit(p[1]); }
-
-inline int number2(const unsigned char* p) { return digit(p) * 10 + digit(p + 1); }
-
-// A stored date, 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD', as its numbers in one key
-// (YYYYMMDDHHMMSS); false for any other text.
-bool storedDateKey(const unsigned char* s, int n, quint64* key) {
-    if (n != 10 && n != 19) return false;
-    if (!digits2(s) || !digits2(s + 2) || s[4] != '-' || !digits2(s + 5) || s[7] != '-' || !digits2(s + 8))
-        return false;
-    if (n == 19 && (s[10] != ' ' || !digits2(s + 11) || s[13] != ':' || !digits2(s + 14) || s[16] != ':' ||
-                    !digits2(s + 17)))
-        return false;
-    quint64 k = (number2(s) * 100 + number2(s + 2)) * 10000ULL + number2(s + 5) * 100 + number2(s + 8);
-    k *= 1000000;
-    if (n == 19) k += number2(s + 11) * 10000 + number2(s + 14) * 100 + number2(s + 17);
-    *key = k;
-    return true;
-}
-
-// The local date-time of a key; false when its date or time does not exist.
-bool dateTimeOfKey(quint64 key, QDateTime* out) {
-    const int time = static_cast<int>(key % 1000000);
-    const quint64 day = key / 1000000;
-    const QDate date(static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100), static_cast<int>(day % 100));
-    if (!date.isValid()) return false;
-    const QTime t(time / 10000, time / 100 % 100, time % 100);
-    if (!t.isValid()) return false;
-    *out = QDateTime(date, t);
-    return true;
 }
 
 QByteArray storedDate(const QDateTime& dt) {
@@ -319,14 +287,14 @@ private:
             const int n = sqlite3_column_bytes(stmt_, index);
             const ColumnInfo& c = columns_[index];
             quint64 key;
-            if ((c.kind == FieldKind::DateTime || inferred_[index]) && storedDateKey(s, n, &key)) {
+            if ((c.kind == FieldKind::DateTime || inferred_[index]) && datetext::storedDateKey(s, n, &key)) {
                 const auto known = dates_.constFind(key);
                 if (known != dates_.cend()) {
                     infer(index, FieldKind::DateTime);
                     return *known;
                 }
                 QDateTime dt;
-                if (dateTimeOfKey(key, &dt)) {
+                if (datetext::dateTimeOfKey(key, &dt)) {
                     infer(index, FieldKind::DateTime);
                     if (dates_.size() < kDatesKept) dates_.insert(key, dt);
                     return dt;
@@ -435,55 +403,21 @@ private:
         return false;
     }
 
-    std::unique_ptr<SqliteStatement> prepareBody(const ora::Translation& body) {
+    std::unique_ptr<Statement> prepareBody(const ora::Translation& body) {
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql = body.sql.toUtf8();
         if (sqlite3_prepare_v2(driver_->db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK)
             throw core::Error(driver_->lastError(&body));
         std::shared_ptr<const ora::Translation> keep(translation_, &body);
         auto st = std::make_unique<SqliteStatement>(driver_, stmt, keep);
-        const QStringList& names = st->parameterNames();
-        for (int i = 0; i < names.size(); ++i) {
-            const int at = translation_->paramNames.indexOf(names[i]);
-            st->bind(i, at >= 0 ? values_[at] : QVariant());
-        }
+        bindBlockValues(*st, translation_->paramNames, values_);
         return st;
     }
 
     void runStep(const ora::Translation::Step& step) {
-        using Kind = ora::Translation::Step::Kind;
-        switch (step.kind) {
-        case Kind::Null:
-            return;
-        case Kind::Commit:
-            driver_->runBlockCommit(true);
-            return;
-        case Kind::Rollback:
-            driver_->runBlockCommit(false);
-            return;
-        case Kind::Statement: {
-            auto st = prepareBody(*step.body);
-            st->execute();
-            while (st->fetch()) {
-            }
-            rowsAffected_ += st->rowsAffected();
-            return;
-        }
-        case Kind::Call: {
-            auto it = driver_->procedures_.constFind(step.routine);
-            if (it == driver_->procedures_.constEnd())
-                throw core::Error(ora::Dialect::undeclaredRoutineMessage(step.routine));
-            QVariantList args;
-            if (step.body) {
-                auto st = prepareBody(*step.body);
-                st->execute();
-                if (st->fetch())
-                    for (int i = 0; i < st->columnCount(); ++i) args.push_back(st->value(i));
-            }
-            it.value()(args);
-            return;
-        }
-        }
+        const BlockEngine engine{[this](const ora::Translation& b) { return prepareBody(b); },
+                                 [this](bool commit) { driver_->runBlockCommit(commit); }, &driver_->procedures_};
+        rowsAffected_ += runBlockStep(step, engine);
     }
 
     SqliteDriver* driver_;
@@ -539,9 +473,8 @@ std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool creat
         if (journal == Journal::Wal) {
             d->exec("PRAGMA journal_mode=WAL");
             d->exec("PRAGMA synchronous=NORMAL");
-        } else {
-            d->exec("SELECT count(*) FROM sqlite_master");
         }
+        d->exec("SELECT count(*) FROM sqlite_master");  // opens the log, if any, for good
         d->walInode_ = d->walInode();
     }
     d->exec("PRAGMA foreign_keys=ON");

@@ -152,7 +152,7 @@ void LangDispatcher::installCatalogs() {
 }
 
 QString LangDispatcher::translate(const QStringList& contexts, const QString& source) const {
-    if (source.isEmpty()) return source;
+    if (source.isEmpty() || active_ == Portuguese) return source;  // the code's own language
     auto it = loaded_.find(active_);
     const QList<QTranslator*> list =
         it != loaded_.end() ? it->second : const_cast<LangDispatcher*>(this)->catalogsOf(active_);
@@ -310,7 +310,7 @@ QString Translator::translated(const QString& source) const { return resolve({so
 QStringList Translator::contexts() const {
     QStringList out = extraContexts_;
     if (!screen_) return out;
-    for (const QMetaObject* m = screen_->metaObject(); m && m != &QWidget::staticMetaObject; m = m->superClass())
+    for (const QMetaObject* m = screen_->metaObject(); m && m->className()[0] != 'Q'; m = m->superClass())
         out.push_back(QString::fromLatin1(m->className()));
     return out;
 }
