@@ -20,6 +20,29 @@
     </message>
 </context>
 <context>
+    <name>ui::Input</name>
+    <message>
+        <source>%1: &quot;%2&quot; não é uma data válida (dia/mês/ano).</source>
+        <translation>%1: &quot;%2&quot; is not a valid date (day/month/year).</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; não é um número.</source>
+        <translation>%1: &quot;%2&quot; is not a number.</translation>
+    </message>
+    <message>
+        <source>%1: o texto tem %2 caracteres; o campo aceita no máximo %3.</source>
+        <translation>%1: the text has %2 characters; the field accepts at most %3.</translation>
+    </message>
+    <message>
+        <source>%1: o valor &quot;%2&quot; é grande demais.</source>
+        <translation>%1: the value &quot;%2&quot; is too large.</translation>
+    </message>
+    <message>
+        <source>%1: informe um número inteiro, não negativo (&quot;%2&quot; não serve).</source>
+        <translation>%1: enter a whole, non-negative number (&quot;%2&quot; will not do).</translation>
+    </message>
+</context>
+<context>
     <name>ui::LangDispatcher</name>
     <message>
         <source>Confirmação</source>

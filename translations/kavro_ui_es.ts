@@ -20,6 +20,29 @@
     </message>
 </context>
 <context>
+    <name>ui::Input</name>
+    <message>
+        <source>%1: &quot;%2&quot; não é uma data válida (dia/mês/ano).</source>
+        <translation>%1: &quot;%2&quot; no es una fecha válida (día/mes/año).</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; não é um número.</source>
+        <translation>%1: &quot;%2&quot; no es un número.</translation>
+    </message>
+    <message>
+        <source>%1: o texto tem %2 caracteres; o campo aceita no máximo %3.</source>
+        <translation>%1: el texto tiene %2 caracteres; el campo acepta como máximo %3.</translation>
+    </message>
+    <message>
+        <source>%1: o valor &quot;%2&quot; é grande demais.</source>
+        <translation>%1: el valor &quot;%2&quot; es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>%1: informe um número inteiro, não negativo (&quot;%2&quot; não serve).</source>
+        <translation>%1: indique un número entero, no negativo (&quot;%2&quot; no sirve).</translation>
+    </message>
+</context>
+<context>
     <name>ui::LangDispatcher</name>
     <message>
         <source>Confirmação</source>

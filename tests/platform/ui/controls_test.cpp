@@ -17,6 +17,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/freeze.h"
 #include "platform/ui/input.h"
+#include "platform/ui/lang.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/toolbar.h"
@@ -252,6 +253,19 @@ TEST_F(Controls, TypedValuesAreCheckedAndNamedByTheirCaption) {
         }
     }
     q->cancel();
+
+    // In another language the sentence is that language's, the caption as the screen gives it.
+    ui::LangDispatcher::main()->setActiveLanguage(ui::English);
+    q->edit();
+    try {
+        ui::writeInput(q->fieldByName(QStringLiteral("PRICE")), QStringLiteral("2,5"), ui::InputRule::WholeCount,
+                       QStringLiteral("Heads"));
+        ADD_FAILURE() << "accepted";
+    } catch (const ui::InputError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Heads: enter a whole, non-negative number (\"2,5\" will not do)."));
+    }
+    q->cancel();
+    ui::LangDispatcher::main()->setActiveLanguage(ui::Portuguese);
 
     // An edit takes no more characters than its text field holds.
     auto* name = add(new ui::DBEdit(form));
