@@ -32,12 +32,14 @@
 
 namespace {
 
-QString fileName(int company, int kind, const QString& day, int number, const char* document, const char* layout) {
-    return QStringLiteral("%1_%2_%3_%4_%5_%6.txt")
+QString fileName(int company, int kind, const QString& day, int number, qint64 id, const char* document,
+                 const char* layout) {
+    return QStringLiteral("%1_%2_%3_%4_%5_%6_%7.txt")
         .arg(company, 2, 10, QLatin1Char('0'))
         .arg(kind)
         .arg(day)
         .arg(number, 3, 10, QLatin1Char('0'))
+        .arg(id)
         .arg(QString::fromLatin1(document), QString::fromLatin1(layout));
 }
 
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
                         text += caught;
                         pages += static_cast<int>(text.count(QStringLiteral("\npage ")));
                         writeFile(out + QLatin1Char('/') +
-                                      fileName(company, kind, day, number, document, form ? "form" : "preprinted"),
+                                      fileName(company, kind, day, number, id, document, form ? "form" : "preprinted"),
                                   text);
                         ++files;
                     }
