@@ -2,6 +2,7 @@
 // (init, sql); without one it is the GUI shell that loads the slaughter-bulletin plug-in.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
@@ -41,7 +42,15 @@ int main(int argc, char** argv) {
         QTextStream err(stderr);
         return host::runShell(options, err);
     }
-    QCoreApplication app(argc, argv);
+    // Printing paints pages (fonts, pictures): it needs the GUI side of Qt, never a display.
+    const bool paints = QByteArray(argv[1]) == "print";
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application;
+    if (paints)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
     QTextStream out(stdout);
     QTextStream err(stderr);

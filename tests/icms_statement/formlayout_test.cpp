@@ -272,7 +272,7 @@ TEST_F(StatementFormLayout, RowsCommittedByTheDatabaseStayWhenTheReportFails) {
     openOn(day);
     screen->CheckBox1->setChecked(true);
     erp->exec(QStringLiteral("ALTER TABLE \"KAVRO_FIS.EMPRESA\" RENAME TO \"KAVRO_FIS.EMPRESA_X\""));
-    EXPECT_THROW(statement->B_ImprimeDemonstrativoClick(), core::Error);
+    EXPECT_THROW(screen->B_ImprimeDemonstrativoClick(), core::Error);
     EXPECT_EQ(storedRows(bulletin), 1);
     EXPECT_EQ(F_Preview, nullptr);
 }

@@ -1,0 +1,63 @@
+#include "bulletin_print/statementform.h"
+
+#include "bulletin_core/readers.h"
+#include "bulletin_core/statements.h"
+#include "bulletin_print/layouts.h"
+#include "bulletin_print/printrows.h"
+#include "platform/core/datetime.h"
+#include "platform/db/query.h"
+#include "platform/report/querypipeline.h"
+#include "platform/report/report.h"
+
+namespace bulletinprint {
+
+StatementFormPrint::StatementFormPrint(db::Database* database) : database_(database) {
+    rows_ = bulletincore::queryOn(database, bulletincore::statementReportStatement());
+    rows_->setObjectName(QStringLiteral("Q_For_DemonstrativoCreditoICMS"));
+    report_ = std::make_unique<report::Report>(statementLayout());
+    // The pipeline walks the query without opening it: the print opens it before the report runs.
+    report_->setPipeline(QStringLiteral("ppBDE_DemonstrativoCreditoICMS"),
+                         std::make_shared<report::QueryPipeline>(rows_.get()));
+    // The annex number and dates at the foot of the form, from the bulletin.
+    report_->onBeforePrint(QStringLiteral("ppSummaryBand4"), [this](report::BandEvent& event) {
+        const QString dayText = day_.isValid() ? core::formatDateTime(core::shortDateFormat(), day_) : QString();
+        event.report.setVariable(QStringLiteral("ppVariable208"), number_);
+        event.report.setVariable(QStringLiteral("ppVariable209"), dayText);
+        event.report.setVariable(QStringLiteral("ppVariable10"), dayText);
+    });
+}
+
+StatementFormPrint::~StatementFormPrint() = default;
+
+report::Document StatementFormPrint::print(const bulletincore::PrintRequest& request) {
+    PrintRows rows(database_, request);
+    const double id = currentNumber(rows.bulletin.get(), "ID_BOLETIM_ABATE");
+    number_ = currentText(rows.bulletin.get(), "NUMERO_ANO");
+    day_ = currentDateTime(rows.bulletin.get(), "DATA");
+    {
+        // The rows are computed by the database once per bulletin; stored rows, edited or
+        // not, are printed as they are.
+        auto q = bulletincore::queryOn(database_, bulletincore::statementRowsExistStatement());
+        q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
+        q->open();
+        if (q->isEmpty()) {
+            q->close();
+            q->sql().clear();
+            q->sql().setLines(bulletincore::generateStatementRowsBlock());
+            q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
+            q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(day_);
+            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(currentNumber(rows.company.get(), "CODIGO_EMPRESA"));
+            q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(currentNumber(rows.bulletin.get(), "ID_GRUPO_ESPECIE"));
+            q->paramByName(QStringLiteral("P_UF")).setAsString(currentText(rows.company.get(), "UF"));
+            q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsFloat(request.grouped);
+            q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(request.kindCode());
+            q->execSQL();
+        }
+    }
+    rows_->close();
+    rows_->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(id);
+    rows_->open();
+    return report_->generate();
+}
+
+}  // namespace bulletinprint
