@@ -5,7 +5,7 @@
 
 namespace bulletinprint {
 
-PrintRows::PrintRows(db::Database* database, const bulletincore::PrintRequest& r) {
+PrintRows::PrintRows(db::Database* database, const bulletincore::PrintRequest& r, bool withCompany) {
     bulletin = bulletincore::queryOn(database, bulletincore::bulletinListStatement());
     bulletin->paramByName(QStringLiteral("EMPRESA")).setAsFloat(r.company);
     // The bulletin's own day and every kind: the row is found whatever the list shows now.
@@ -15,6 +15,7 @@ PrintRows::PrintRows(db::Database* database, const bulletincore::PrintRequest& r
     bulletin->open();
     if (!bulletin->locate(QStringLiteral("ID_BOLETIM_ABATE"), {r.bulletinId})) bulletin->close();
 
+    if (!withCompany) return;
     company = bulletincore::queryOn(database, bulletincore::companiesStatement());
     company->open();
     if (!company->locate(QStringLiteral("CODIGO_EMPRESA"), {r.company})) company->close();

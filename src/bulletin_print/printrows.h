@@ -17,7 +17,8 @@ class Database;
 namespace bulletinprint {
 
 struct PrintRows {
-    PrintRows(db::Database* database, const bulletincore::PrintRequest& request);
+    // Without `withCompany` only the bulletin is read (company stays null).
+    PrintRows(db::Database* database, const bulletincore::PrintRequest& request, bool withCompany = true);
     std::unique_ptr<db::Query> bulletin;
     std::unique_ptr<db::Query> company;
 };

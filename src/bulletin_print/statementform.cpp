@@ -30,7 +30,9 @@ StatementFormPrint::StatementFormPrint(db::Database* database) : database_(datab
 StatementFormPrint::~StatementFormPrint() = default;
 
 report::Document StatementFormPrint::print(const bulletincore::PrintRequest& request) {
-    PrintRows rows(database_, request);
+    // The company's code and state come with the request: the rows are generated and kept
+    // even when the report's own reading fails afterwards.
+    PrintRows rows(database_, request, false);
     const double id = currentNumber(rows.bulletin.get(), "ID_BOLETIM_ABATE");
     number_ = currentText(rows.bulletin.get(), "NUMERO_ANO");
     day_ = currentDateTime(rows.bulletin.get(), "DATA");
@@ -46,9 +48,9 @@ report::Document StatementFormPrint::print(const bulletincore::PrintRequest& req
             q->sql().setLines(bulletincore::generateStatementRowsBlock());
             q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
             q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(day_);
-            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(currentNumber(rows.company.get(), "CODIGO_EMPRESA"));
+            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(request.company);
             q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(currentNumber(rows.bulletin.get(), "ID_GRUPO_ESPECIE"));
-            q->paramByName(QStringLiteral("P_UF")).setAsString(currentText(rows.company.get(), "UF"));
+            q->paramByName(QStringLiteral("P_UF")).setAsString(request.companyUf);
             q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsFloat(request.grouped);
             q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(request.kindCode());
             q->execSQL();

@@ -86,7 +86,7 @@ TEST_F(PrintCommand, APeriodWritesOneFilePerDocumentAsTheScreenPrintsIt) {
     ASSERT_GE(files.size(), 2);
     EXPECT_EQ(files.size() % 2, 0);  // a bulletin and its statement
     for (const QString& f : files)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^01_2026-03-0[345]_\\d{3}-2026_(boletim|demonstrativo)\\.txt$"))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^01_2026-03-0[345]_\\d{3}-2026_(bovinos|bubalinos)_(boletim|demonstrativo)\\.txt$"))
                         .match(f)
                         .hasMatch())
             << f.toStdString();
@@ -115,8 +115,8 @@ TEST_F(PrintCommand, APeriodWritesOneFilePerDocumentAsTheScreenPrintsIt) {
     for (const QString& f : files) {
         const QStringList parts = f.split(u'_');
         const int number = parts[2].left(3).toInt();
-        ASSERT_TRUE(list->locate(QStringLiteral("NUMERO;DATA"),
-                                 {number, QDate::fromString(parts[1], Qt::ISODate).startOfDay()}))
+        ASSERT_TRUE(list->locate(QStringLiteral("NUMERO;DATA;DESCRICAO_GRUPO_ESPECIE"),
+                                 {number, QDate::fromString(parts[1], Qt::ISODate).startOfDay(), parts[3].toUpper()}))
             << f.toStdString();
         bulletincore::PrintRequest req;
         req.company = 1;
@@ -153,9 +153,8 @@ TEST_F(PrintCommand, RunsGiveEveryPlacedTextWithItsPitchAndOneDocumentGoesToAFil
     // The own-slaughter cross, the bulletin's day and the condensed species names at 17 cpi.
     EXPECT_TRUE(lines.contains(QStringLiteral("1\t15\t31\t10\tdefault\tX")));
     EXPECT_TRUE(lines.contains(QStringLiteral("1\t15\t67\t10\tdefault\t05")));
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-        return l.startsWith(QLatin1String("1\t29\t7\t17\tcomp17\t"));
-    }));
+    const QRegularExpression species(QStringLiteral("^1\t(29|[3-6]\\d)\t7\t17\tcomp17\t\\S"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return species.match(l).hasMatch(); }));
 }
 
 TEST_F(PrintCommand, TheFormLayoutSaysWhenTheServerGeneratesThePrintedRows) {
@@ -202,7 +201,9 @@ TEST_F(PrintCommand, RefusalsAreOneLineAndLeaveNoFile) {
         const Outcome r = kavroErp(c.args);
         EXPECT_EQ(r.code, c.code) << c.says;
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
-        if (c.code == 1) EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        if (c.code == 1) {
+            EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        }
         EXPECT_FALSE(QFileInfo::exists(file)) << c.says;
     }
     // An output that cannot be written: a file where a folder would have to be.
