@@ -1,5 +1,6 @@
 #include "bulletin/boletimabate.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <memory>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/core/error.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/lang.h"
 
 TF_BoletimAbate* F_BoletimAbate = nullptr;
 
@@ -33,25 +35,25 @@ ui::ToolButton* bottomButton(const QString& name, const QString& caption, QWidge
 
 TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TCF_BoletimAbate(owner) {
     setObjectName(QStringLiteral("F_BoletimAbate"));
-    setWindowTitle(QStringLiteral("Boletim Abate"));
+    setWindowTitle(UI_TEXT("Boletim Abate"));
     setKeyPreview(true);
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
-    B_Novo->setText(QStringLiteral("&Gerar"));
-    B_Novo->setToolTip(QStringLiteral("Gerar Boletim Abate"));
+    B_Novo->setText(UI_TEXT("&Gerar"));
+    B_Novo->setToolTip(UI_TEXT("Gerar Boletim Abate"));
     Novo1->setVisible(false);  // its shortcut (Insert) still generates while "&Gerar" is enabled
 
     RadioGroup1 = new bulletin::RadioGroup(Panel_Filtro);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setTitle(QStringLiteral("Abate"));
-    RadioGroup1->setItems({QStringLiteral("Próprio"), QStringLiteral("Terceiro"), QStringLiteral("Todos")});
+    RadioGroup1->setTitle(UI_TEXT("Abate"));
+    RadioGroup1->setItems({UI_TEXT("Próprio"), UI_TEXT("Terceiro"), UI_TEXT("Todos")});
     RadioGroup1->setColumns(3);
     RadioGroup1->setItemIndex(0);
-    ChkBxGerarPorGrupoEspecie = new QCheckBox(QStringLiteral("Gerar Agrupado por Grupo de Espécie"), Panel_Filtro);
+    ChkBxGerarPorGrupoEspecie = new QCheckBox(UI_TEXT("Gerar Agrupado por Grupo de Espécie"), Panel_Filtro);
     ChkBxGerarPorGrupoEspecie->setObjectName(QStringLiteral("ChkBxGerarPorGrupoEspecie"));
     ChkBxGerarPorGrupoEspecie->setChecked(true);
     ChkBxGerarPorGrupoEspecie->setEnabled(false);
-    CheckBox1 = new QCheckBox(QStringLiteral("Imprime Layout Formulário"), Panel_Filtro);
+    CheckBox1 = new QCheckBox(UI_TEXT("Imprime Layout Formulário"), Panel_Filtro);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     filterLayout()->addWidget(RadioGroup1, 0, 2, 2, 1);
@@ -64,12 +66,12 @@ TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TCF_BoletimAbate(owner) {
     Panel_Botoes->setObjectName(QStringLiteral("Panel_Botoes"));
     auto* bottom = new QHBoxLayout(Panel_Botoes);
     bottom->setContentsMargins(0, 4, 0, 0);
-    B_ImprimeBoletim = bottomButton(QStringLiteral("B_ImprimeBoletim"), QStringLiteral("Imprimir &Boletim"), Panel_Botoes);
+    B_ImprimeBoletim = bottomButton(QStringLiteral("B_ImprimeBoletim"), UI_TEXT("Imprimir &Boletim"), Panel_Botoes);
     B_ImprimeDemonstrativo = bottomButton(QStringLiteral("B_ImprimeDemonstrativo"),
-                                          QStringLiteral("Imprimir &Demonstrativo"), Panel_Botoes);
-    SpeedButton1 = bottomButton(QStringLiteral("SpeedButton1"), QStringLiteral("Manutenção Boletim"), Panel_Botoes);
-    SpeedButton2 = bottomButton(QStringLiteral("SpeedButton2"), QStringLiteral("Manutenção Demonstrativo"), Panel_Botoes);
-    SpeedButton3 = bottomButton(QStringLiteral("SpeedButton3"), QStringLiteral("Observação Boletim"), Panel_Botoes);
+                                          UI_TEXT("Imprimir &Demonstrativo"), Panel_Botoes);
+    SpeedButton1 = bottomButton(QStringLiteral("SpeedButton1"), UI_TEXT("Manutenção Boletim"), Panel_Botoes);
+    SpeedButton2 = bottomButton(QStringLiteral("SpeedButton2"), UI_TEXT("Manutenção Demonstrativo"), Panel_Botoes);
+    SpeedButton3 = bottomButton(QStringLiteral("SpeedButton3"), UI_TEXT("Observação Boletim"), Panel_Botoes);
     for (auto* b : {B_ImprimeBoletim, B_ImprimeDemonstrativo, SpeedButton1, SpeedButton2, SpeedButton3})
         bottom->addWidget(b);
     bottom->addStretch();
@@ -130,8 +132,8 @@ TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TCF_BoletimAbate(owner) {
     // Registered after the base's translator, so a language switch keeps "&Gerar".
     siLang_F_BoletimAbate = new ui::Translator(this);
     siLang_F_BoletimAbate->setObjectName(QStringLiteral("siLang_F_BoletimAbate"));
-    siLang_F_BoletimAbate->setCaption(QStringLiteral("B_Novo"), {QStringLiteral("&Gerar"), {}, {}});
-    siLang_F_BoletimAbate->setCaption(QStringLiteral("F_BoletimAbate"), {QStringLiteral("Boletim Abate"), {}, {}});
+    siLang_F_BoletimAbate->setCaption(QStringLiteral("B_Novo"), {UI_TEXT("&Gerar"), {}, {}});
+    siLang_F_BoletimAbate->setCaption(QStringLiteral("F_BoletimAbate"), {UI_TEXT("Boletim Abate"), {}, {}});
 
     FormCreate();
 }
@@ -145,6 +147,20 @@ void TF_BoletimAbate::FormCreate() {
 
 QString TF_BoletimAbate::tipoAbateCodigo() const {
     return RadioGroup1->itemIndex() == 0 ? QStringLiteral("P") : QStringLiteral("T");
+}
+
+QString TF_BoletimAbate::documentFileName(Document document) const {
+    const bool bulletin = MainTable->isActive() && !MainTable->isEmpty();
+    const auto number = [](double value, int digits) {
+        return QStringLiteral("%1").arg(static_cast<qint64>(value), digits, 10, QLatin1Char('0'));
+    };
+    const QString numero = bulletin ? number(MainTable->fieldByName(QStringLiteral("NUMERO")).asFloat(), 3) : QString();
+    const QString ano =
+        bulletin ? QString::number(MainTable->fieldByName(QStringLiteral("DATA")).asDateTime().date().year()) : QString();
+    const QString empresa =
+        bulletin ? number(MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat(), 2) : QString();
+    const QString name = document == Document::Bulletin ? tr("Boletim %1-%2 empresa %3") : tr("Demonstrativo %1-%2 empresa %3");
+    return name.arg(numero, ano, empresa) + QStringLiteral(".pdf");
 }
 
 int TF_BoletimAbate::gerarAgrupadoFlag() const { return ChkBxGerarPorGrupoEspecie->isChecked() ? 1 : 0; }
@@ -216,7 +232,7 @@ void TF_BoletimAbate::FormDestroy() {
 
 void TF_BoletimAbate::MainTableBeforeOpen(db::Query& q) {
     if (!Q_Empresa->isActive() || Q_Empresa->isEmpty())
-        throw core::Error(QStringLiteral("'' não é um valor de ponto flutuante válido"));
+        throw core::Error(tr("'' não é um valor de ponto flutuante válido"));
     q.paramByName(QStringLiteral("EMPRESA")).setAsFloat(Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
     q.paramByName(QStringLiteral("DATA_INICIAL")).setAsDate(MerethDateTimeEdit1->date());
     q.paramByName(QStringLiteral("DATA_FINAL")).setAsDate(MerethDateTimeEdit2->date());
@@ -322,7 +338,7 @@ void TF_BoletimAbate::B_AlteraClick() {
 
 void TF_BoletimAbate::B_ExcluiClick() {
     TCF_BoletimAbate::B_ExcluiClick();
-    if (ui::messageBox(QStringLiteral("Deseja excluir o registro? "), QStringLiteral("Atenção"),
+    if (ui::messageBox(tr("Deseja excluir o registro? "), tr("Atenção"),
                        ui::MsgButton::Yes | ui::MsgButton::No, ui::MsgType::Confirmation) == ui::ModalResult::Yes)
         MainTable->remove();
 }
@@ -344,26 +360,48 @@ void TF_BoletimAbate::B_ImprimeBoletimClick() {
     // Without a bulletin there is nothing to print.
     if (!MainTable->isActive() || MainTable->isEmpty()) return;
     const bulletincore::PrintRequest request = printRequest();
+    const QString fileName = documentFileName(Document::Bulletin);
     if (request.layout == bulletincore::Layout::Form) {
-        previewDocument(prints->bulletinForm.print(request), this);
+        previewDocument(prints->bulletinForm.print(request), this,
+                        [&fileName](TF_Preview& p) { p.setPdfFileName(fileName); });
         return;
     }
     if (!Q_MesmaUF || !Q_OutrasUF) return;  // the screen has closed
     textprint::TextDocument document = prints->bulletinPreprinted.print(request, prints->carried);
     TextPrintSettings settings;
-    settings.caption = QStringLiteral("Rdprint Preview");
+    settings.caption = tr("Rdprint Preview");
+    settings.pdfFileName = fileName;
     closeTextDocument(document, settings);
 }
 
 void TF_BoletimAbate::B_ImprimeDemonstrativoClick() {
+    // Without a bulletin the official form would go out blank.
+    if (!MainTable->isActive() || MainTable->isEmpty()) {
+        ui::messageDlg(QCoreApplication::translate("StatementPrint", "Não há boletim selecionado para imprimir."),
+                       ui::MsgType::Information, ui::MsgButton::Ok);
+        return;
+    }
     const bulletincore::PrintRequest request = printRequest();
+    const QString fileName = documentFileName(Document::Statement);
     if (request.layout == bulletincore::Layout::Form) {
-        previewDocument(prints->statementForm.print(request), this);
+        previewDocument(prints->statementForm.print(request), this,
+                        [&fileName](TF_Preview& p) { p.setPdfFileName(fileName); });
         return;
     }
     textprint::TextDocument document = prints->statementPreprinted.print(request, prints->carried);
-    closeTextDocument(document);
+    TextPrintSettings settings;
+    settings.caption = tr("Rdprint Preview");
+    settings.pdfFileName = fileName;
+    closeTextDocument(document, settings);
 }
+
+bool TF_BoletimAbate::hasPrintedRows() { return prints->bulletinForm.hasRows(printRequest()); }
+
+void TF_BoletimAbate::generatePrintedRows() { prints->bulletinForm.generateRows(printRequest()); }
+
+bool TF_BoletimAbate::hasStatementRows() { return prints->statementForm.hasRows(printRequest()); }
+
+void TF_BoletimAbate::generateStatementRows() { prints->statementForm.generateRows(printRequest()); }
 
 void TF_BoletimAbate::SpeedButton1Click() {
     openRelBoletimAbate();

@@ -55,6 +55,10 @@ public:
     QString tipoAbateCodigo() const;
     // 1 when "Gerar Agrupado por Grupo de Espécie" is ticked, else 0.
     int gerarAgrupadoFlag() const;
+    // The file name the PDF dialog offers for a print of the selected bulletin, in the active
+    // language: "Boletim 006-2026 empresa 01.pdf", "Demonstrativo 006-2026 empresa 01.pdf".
+    enum class Document { Bulletin, Statement };
+    QString documentFileName(Document document) const;
     // The six parameters of the entry-invoice lists for the selected bulletin and company.
     bulletincore::EntryListParams entryListParams() const;
 
@@ -84,6 +88,14 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
+
+    // The current bulletin's printed rows (REL_BOLETIM_ABATE): whether it has any, and their
+    // generation by the database from the day's invoices (the routine commits).
+    bool hasPrintedRows();
+    void generatePrintedRows();
+    // The same for its ICMS statement rows (RELATORIO_DEMONST_ICMS).
+    bool hasStatementRows();
+    void generateStatementRows();
 
 private:
     // The base's button refresh.

@@ -1,5 +1,6 @@
 #include "bulletin/boletimabatedetalhe.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,11 +8,13 @@
 
 #include "bulletin/boletimabate.h"
 #include "bulletin/certificado.h"
+#include "bulletin_core/readers.h"
 #include "bulletin_core/statements.h"
 #include "frame/services.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
 
 namespace {
 
@@ -61,10 +64,10 @@ std::vector<db::GridColumn> certificateColumns() {
         c.alignment = alignment;
         return c;
     };
-    return {column(QStringLiteral("NUMERO_CERTIFICADO"), QStringLiteral("Certificado"), 110,
+    return {column(QStringLiteral("NUMERO_CERTIFICADO"), QString::fromUtf8(QT_TRANSLATE_NOOP("TCF_BoletimAbateDetalhe", "Certificado")), 110,
                    Qt::AlignRight | Qt::AlignVCenter),
-            column(QStringLiteral("UF"), QStringLiteral("U.F."), 40, Qt::AlignCenter),
-            column(QStringLiteral("VALOR_CREDITO"), QStringLiteral("Valor do Crédito"), 110,
+            column(QStringLiteral("UF"), QString::fromUtf8(QT_TRANSLATE_NOOP("TCF_BoletimAbateDetalhe", "U.F.")), 40, Qt::AlignCenter),
+            column(QStringLiteral("VALOR_CREDITO"), QString::fromUtf8(QT_TRANSLATE_NOOP("TCF_BoletimAbateDetalhe", "Valor do Crédito")), 110,
                    Qt::AlignRight | Qt::AlignVCenter)};
 }
 
@@ -114,7 +117,7 @@ void openingCertificate(db::Query& list, Fn&& fn) {
 TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid5(owner) {
     setObjectName(QStringLiteral("CF_BoletimAbateDetalhe"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Demonstrativo da Movimentação do Gado"), ClientArea);
+    GroupBox1 = new QGroupBox(UI_TEXT("Demonstrativo da Movimentação do Gado"), ClientArea);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g = new QGridLayout(GroupBox1);
     g->setHorizontalSpacing(8);
@@ -145,31 +148,31 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
     DBText1->setFont(bold);
 
     int r = 0;
-    g->addWidget(caption(QStringLiteral("Saldo do Boletim Anterior"), GroupBox1), r, 0, 1, 2);
+    g->addWidget(caption(UI_TEXT("Saldo do Boletim Anterior"), GroupBox1), r, 0, 1, 2);
     g->addWidget(lblSaldoAnterior, r++, 3);
-    g->addWidget(caption(QStringLiteral("Quantidade (A)"), GroupBox1), r, 0, 1, 2);
+    g->addWidget(caption(UI_TEXT("Quantidade (A)"), GroupBox1), r, 0, 1, 2);
     g->addWidget(lblQuantidadeAnterior, r++, 3);
-    g->addWidget(caption(QStringLiteral("Entradas: "), GroupBox1, true), r, 0);
-    g->addWidget(caption(QStringLiteral("Deste Estado"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Entradas: "), GroupBox1, true), r, 0);
+    g->addWidget(caption(UI_TEXT("Deste Estado"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaMesmaUF, r++, 3);
-    g->addWidget(caption(QStringLiteral("De Outra Unidade da Federação"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("De Outra Unidade da Federação"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaOutrasUF, r++, 3);
-    g->addWidget(caption(QStringLiteral("Soma (B)"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Soma (B)"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaSoma, r++, 3);
-    g->addWidget(caption(QStringLiteral("Subtotal (C) = A + B"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Subtotal (C) = A + B"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblEntradaSubtotal, r++, 3);
-    g->addWidget(caption(QStringLiteral("Saídas: "), GroupBox1, true), r, 0);
-    g->addWidget(caption(QStringLiteral("Abates"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Saídas: "), GroupBox1, true), r, 0);
+    g->addWidget(caption(UI_TEXT("Abates"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblSaidaAbates, r++, 3);
-    g->addWidget(caption(QStringLiteral("Saídas em Pé"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Saídas em Pé"), GroupBox1), r, 1, 1, 2);
     g->addWidget(DBEdit1, r++, 3);
     g->addWidget(DBEdit2, r, 1, 1, 2);
     g->addWidget(DBEdit3, r++, 3);
     g->addWidget(DBEdit4, r, 1, 1, 2);
     g->addWidget(DBEdit5, r++, 3);
-    g->addWidget(caption(QStringLiteral("Soma (D)"), GroupBox1), r, 1, 1, 2);
+    g->addWidget(caption(UI_TEXT("Soma (D)"), GroupBox1), r, 1, 1, 2);
     g->addWidget(lblSaidasSoma, r++, 3);
-    g->addWidget(caption(QStringLiteral("Saldo para o próximo boletim (C - D)"), GroupBox1, true), r, 0, 1, 3);
+    g->addWidget(caption(UI_TEXT("Saldo para o próximo boletim (C - D)"), GroupBox1, true), r, 0, 1, 3);
     g->addWidget(DBText1, r++, 3);
     g->setColumnStretch(2, 1);
 
@@ -188,9 +191,9 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
         grid->setTitleAlignment(Qt::AlignCenter);
         grid->setMinimumHeight(120);
         grid->setMinimumWidth(290);
-        add = gridButton(addName, "insert", QStringLiteral("Inclui Acerto"), ClientArea);
-        change = gridButton(changeName, "edit", QStringLiteral("Altera Acerto"), ClientArea);
-        remove = gridButton(removeName, "remove", QStringLiteral("Exclui Acerto"), ClientArea);
+        add = gridButton(addName, "insert", UI_TEXT("Inclui Acerto"), ClientArea);
+        change = gridButton(changeName, "edit", UI_TEXT("Altera Acerto"), ClientArea);
+        remove = gridButton(removeName, "remove", UI_TEXT("Exclui Acerto"), ClientArea);
         auto* buttons = new QVBoxLayout;
         buttons->addWidget(add);
         buttons->addWidget(change);
@@ -203,10 +206,10 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
         column->addLayout(row, 1);
         certs->addLayout(column, 1);
     };
-    block(Label_CertificadoII, QStringLiteral("Crédito Utilizado (II)"), DBGrid1, QStringLiteral("DBGrid1"),
+    block(Label_CertificadoII, UI_TEXT("Crédito Utilizado (II)"), DBGrid1, QStringLiteral("DBGrid1"),
           SpeedButton4, QStringLiteral("SpeedButton4"), SpeedButton5, QStringLiteral("SpeedButton5"), SpeedButton6,
           QStringLiteral("SpeedButton6"));
-    block(Label_CertificadoIV, QStringLiteral("Crédito a Utilizar na Conta Gráfica (IV)"), DBGrid2,
+    block(Label_CertificadoIV, UI_TEXT("Crédito a Utilizar na Conta Gráfica (IV)"), DBGrid2,
           QStringLiteral("DBGrid2"), SpeedButton2, QStringLiteral("SpeedButton2"), SpeedButton3,
           QStringLiteral("SpeedButton3"), SpeedButton7, QStringLiteral("SpeedButton7"));
 
@@ -221,11 +224,11 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
     PopupMenu2->attachTo(DBGrid1);
     PopupMenu3 = new ui::PopupMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Adiciona2 = PopupMenu3->addItem(QStringLiteral("Adiciona2"), QStringLiteral("&Adiciona"),
+    Adiciona2 = PopupMenu3->addItem(QStringLiteral("Adiciona2"), UI_TEXT("&Adiciona"),
                                     QKeySequence(Qt::Key_Insert), SpeedButton2);
-    Modifica2 = PopupMenu3->addItem(QStringLiteral("Modifica2"), QStringLiteral("&Modifica"),
+    Modifica2 = PopupMenu3->addItem(QStringLiteral("Modifica2"), UI_TEXT("&Modifica"),
                                     QKeySequence(Qt::Key_Return), SpeedButton3);
-    Exclui2 = PopupMenu3->addItem(QStringLiteral("Exclui2"), QStringLiteral("&Exclui"),
+    Exclui2 = PopupMenu3->addItem(QStringLiteral("Exclui2"), UI_TEXT("&Exclui"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), SpeedButton7);
     PopupMenu3->attachTo(DBGrid2);
 
@@ -250,7 +253,7 @@ TCF_BoletimAbateDetalhe::TCF_BoletimAbateDetalhe(QObject* owner) : TF_DetailGrid
 
 TF_BoletimAbateDetalhe::TF_BoletimAbateDetalhe(QObject* owner) : TCF_BoletimAbateDetalhe(owner) {
     setObjectName(QStringLiteral("F_BoletimAbateDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Boletim Abate"));
+    setWindowTitle(UI_TEXT("Detalhes Boletim Abate"));
 
     const auto makeList = [this](db::Query*& q, db::DataSource*& ds, db::UpdateSql*& u, const QString& suffix, int tipo) {
         q = new db::Query(this);
@@ -299,6 +302,20 @@ TF_BoletimAbateDetalhe::TF_BoletimAbateDetalhe(QObject* owner) : TCF_BoletimAbat
         DBText1->setDataSource(b->DS_MainTable);
         DBText1->setDataField(QStringLiteral("SALDO_PROXIMO_BOLETIM"));
     }
+    // Exits are counts of heads; a refusal names the edit by what the screen shows beside it.
+    const struct {
+        ui::DBEdit* edit;
+        const char* caption;
+        bool count;
+    } typed[] = {{DBEdit1, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Saídas em Pé"), true},
+                 {DBEdit2, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Descrição da saída 1"), false},
+                 {DBEdit3, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Quantidade da saída 1"), true},
+                 {DBEdit4, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Descrição da saída 2"), false},
+                 {DBEdit5, QT_TRANSLATE_NOOP("TF_BoletimAbateDetalhe", "Quantidade da saída 2"), true}};
+    for (const auto& t : typed) {
+        t.edit->setCaption(QCoreApplication::translate("TF_BoletimAbateDetalhe", t.caption));
+        if (t.count) t.edit->setInputRule(ui::InputRule::WholeCount);
+    }
 
     // Each quantity edit recomputes on entering and on leaving.
     for (auto [e, handler] : {std::pair{DBEdit1, &TF_BoletimAbateDetalhe::DBEdit1Enter},
@@ -329,7 +346,7 @@ TF_BoletimAbate* TF_BoletimAbateDetalhe::browse() const {
 db::Query& TF_BoletimAbateDetalhe::bulletinList() const {
     if (MainTable) return *MainTable;
     TF_BoletimAbate* b = browse();
-    if (!b) throw core::Error(QStringLiteral("Boletim Abate: tela principal não encontrada"));
+    if (!b) throw core::Error(tr("Boletim Abate: tela principal não encontrada"));
     return *b->MainTable;
 }
 
@@ -351,13 +368,16 @@ void TF_BoletimAbateDetalhe::FormDestroy() {
 
 void TF_BoletimAbateDetalhe::FormShow() {
     TCF_BoletimAbateDetalhe::FormShow();
+    // A certificate is added with the right to insert and removed with the right to delete.
+    for (ui::ToolButton* add : {SpeedButton4, SpeedButton2}) add->setEnabled(!NO_Insert);
+    for (ui::ToolButton* remove : {SpeedButton6, SpeedButton7}) remove->setEnabled(!NO_Delete);
     SubtotalEntradas = 0;
     SubtotalSaidas = 0;
     QtdeAbatida = 0;
     PrimeiroBoletim = false;
 
     TF_BoletimAbate* b = browse();
-    if (!b) throw core::Error(QStringLiteral("Boletim Abate: tela principal não encontrada"));
+    if (!b) throw core::Error(tr("Boletim Abate: tela principal não encontrada"));
     db::Query& bulletin = bulletinList();
     const bulletincore::EntryListParams p = b->entryListParams();
     const QVariant id = bulletin.fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).value();
@@ -379,11 +399,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
         lblSaldoAnterior->setText(QStringLiteral("-"));
         PrimeiroBoletim = true;
     } else {
-        // The previous bulletin is number - 1 of the workstation's current year.
-        Q_BoletimAnterior->close();
-        Q_BoletimAnterior->paramByName(QStringLiteral("NUMERO")).setAsFloat(numero - 1);
-        Q_BoletimAnterior->paramByName(QStringLiteral("ANO")).setAsInteger(QDate::currentDate().year());
-        Q_BoletimAnterior->open();
+        openPreviousBulletin(bulletin);
         lblSaldoAnterior->setText(whole(Q_BoletimAnterior->fieldByName(QStringLiteral("NUMERO")).asFloat()));
         const db::Field& saldo = Q_BoletimAnterior->fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM"));
         if (!saldo.isNull()) lblQuantidadeAnterior->setText(whole(saldo.asFloat()));
@@ -403,7 +419,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
     }
     lblEntradaSubtotal->setText(whole(SubtotalEntradas));
 
-    if (!b->Q_MesmaUF || !b->Q_OutrasUF) throw core::Error(QStringLiteral("Boletim Abate: a tela principal foi fechada"));
+    if (!b->Q_MesmaUF || !b->Q_OutrasUF) throw core::Error(tr("Boletim Abate: a tela principal foi fechada"));
     QtdeAbatida = bulletincore::openAndReadTotalAbatido(*b->Q_MesmaUF, p) + bulletincore::openAndReadTotalAbatido(*b->Q_OutrasUF, p);
     lblSaidaAbates->setText(whole(QtdeAbatida));
     SubtotalSaidas += QtdeAbatida;
@@ -414,6 +430,31 @@ void TF_BoletimAbateDetalhe::FormShow() {
     lblSaidasSoma->setText(whole(exits));
     if (bulletin.state() == db::Query::State::Browse) bulletin.edit();
     bulletin.fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).setAsFloat(SubtotalEntradas - exits);
+}
+
+void TF_BoletimAbateDetalhe::openPreviousBulletin(db::Query& bulletin) {
+    bulletincore::openPreviousBulletin(*Q_BoletimAnterior, bulletin);
+}
+
+void TF_BoletimAbateDetalhe::FormClose(ui::CloseAction& action) {
+    // The balance recomputed on show is not the clerk's change: with nothing typed, closing
+    // leaves the stored bulletin as it is and asks nothing.
+    db::Query* bulletin = MainTable;
+    if (bulletin && !NO_Update && bulletin->state() == db::Query::State::Edit && !bulletin->updatesPending()) {
+        ExecutaOnExit();
+        const auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
+        bool typed = false;
+        for (const char* name : {"QTDE_SAIDA_EMPE", "DESCRICAO_SAIDA1", "QUANTIDADE_SAIDA1", "DESCRICAO_SAIDA2",
+                                 "QUANTIDADE_SAIDA2"}) {
+            const db::Field& f = bulletin->fieldByName(QString::fromLatin1(name));
+            typed = typed || text(f.value()) != text(f.oldValue());
+        }
+        if (!typed) {
+            bulletin->cancel();
+            return;
+        }
+    }
+    TCF_BoletimAbateDetalhe::FormClose(action);
 }
 
 void TF_BoletimAbateDetalhe::recomputeExits() {

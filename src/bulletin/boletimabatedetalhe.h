@@ -78,6 +78,11 @@ public:
     void FormCreate() override;
     void FormDestroy();
     void FormShow() override;
+    void FormClose(ui::CloseAction& action) override;
+
+    // Opens Q_BoletimAnterior on the bulletin before `bulletin` in its own series: same company,
+    // kind and year (and species group when numbered per group), number - 1.
+    void openPreviousBulletin(db::Query& bulletin);
 
     void Q_CertificadoIIAfterOpen(db::Query& dataSet);
     void Q_CertificadoIVAfterOpen(db::Query& dataSet);

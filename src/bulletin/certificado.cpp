@@ -3,21 +3,22 @@
 #include <QFormLayout>
 
 #include "bulletin/boletimabatedetalhe.h"
+#include "platform/ui/lang.h"
 
 TCF_BoletimAbateCertificado::TCF_BoletimAbateCertificado(QObject* owner) : TF_DetailGrid5(owner) {
     setObjectName(QStringLiteral("CF_BoletimAbateCertificado"));
     auto* form = new QFormLayout;
-    Label1 = new QLabel(QStringLiteral("Número Certificado"), ClientArea);
+    Label1 = new QLabel(UI_TEXT("Número Certificado"), ClientArea);
     Label1->setObjectName(QStringLiteral("Label1"));
     DBEdit1 = new ui::DBEdit(ClientArea);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setCharCase(ui::CharCase::Upper);
-    Label2 = new QLabel(QStringLiteral("U.F."), ClientArea);
+    Label2 = new QLabel(UI_TEXT("U.F."), ClientArea);
     Label2->setObjectName(QStringLiteral("Label2"));
     DBComboBox1 = new ui::DBComboBox(ClientArea);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox1->setSorted(true);
-    Label3 = new QLabel(QStringLiteral("Valor do Crédito"), ClientArea);
+    Label3 = new QLabel(UI_TEXT("Valor do Crédito"), ClientArea);
     Label3->setObjectName(QStringLiteral("Label3"));
     DBEdit3 = new ui::DBEdit(ClientArea);
     DBEdit3->setObjectName(QStringLiteral("DBEdit3"));
@@ -49,7 +50,7 @@ void TCF_BoletimAbateCertificado::bindCertificate(db::DataSource* source, const 
 
 TF_BoletimAbateCertificadoII::TF_BoletimAbateCertificadoII(QObject* owner) : TCF_BoletimAbateCertificado(owner) {
     setObjectName(QStringLiteral("F_BoletimAbateCertificadoII"));
-    setWindowTitle(QStringLiteral("Crédito a Utilizar (II)"));
+    setWindowTitle(UI_TEXT("Crédito a Utilizar (II)"));
     auto* detail = qobject_cast<TF_BoletimAbateDetalhe*>(owner);
     bindCertificate(detail ? detail->DS_CertificadoII : nullptr, {QStringLiteral("SP")});
 }
@@ -63,7 +64,7 @@ void TF_BoletimAbateCertificadoII::FormShow() {
 
 TF_BoletimAbateCertificadoIV::TF_BoletimAbateCertificadoIV(QObject* owner) : TCF_BoletimAbateCertificado(owner) {
     setObjectName(QStringLiteral("F_BoletimAbateCertificadoIV"));
-    setWindowTitle(QStringLiteral("Crédito a Utilizar na Conta Gráfica (IV)"));
+    setWindowTitle(UI_TEXT("Crédito a Utilizar na Conta Gráfica (IV)"));
     auto* detail = qobject_cast<TF_BoletimAbateDetalhe*>(owner);
     const char* const states[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT",
                                   "PA", "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "TO"};

@@ -1,4 +1,5 @@
 #include "bulletin/cfboletimabate.h"
+#include "platform/ui/lang.h"
 
 #include <QHeaderView>
 
@@ -22,7 +23,7 @@ TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
     filterLayout_->setContentsMargins(4, 4, 4, 4);
     filterLayout_->setHorizontalSpacing(6);
 
-    Label1 = new QLabel(QStringLiteral("Empresa"), Panel_Filtro);
+    Label1 = new QLabel(UI_TEXT("Empresa"), Panel_Filtro);
     Label1->setObjectName(QStringLiteral("Label1"));
     DBLookupComboBox1 = new ui::DBLookupComboBox(Panel_Filtro);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -32,11 +33,11 @@ TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
     DBLookupComboBox1->setMinimumWidth(320);
     Label1->setBuddy(DBLookupComboBox1);
 
-    Label2 = new QLabel(QStringLiteral("Data"), Panel_Filtro);
+    Label2 = new QLabel(UI_TEXT("Data"), Panel_Filtro);
     Label2->setObjectName(QStringLiteral("Label2"));
     MerethDateTimeEdit1 = new ui::DateEdit(Panel_Filtro);
     MerethDateTimeEdit1->setObjectName(QStringLiteral("MerethDateTimeEdit1"));
-    Label3 = new QLabel(QStringLiteral("a"), Panel_Filtro);
+    Label3 = new QLabel(UI_TEXT("a"), Panel_Filtro);
     Label3->setObjectName(QStringLiteral("Label3"));
     MerethDateTimeEdit2 = new ui::DateEdit(Panel_Filtro);
     MerethDateTimeEdit2->setObjectName(QStringLiteral("MerethDateTimeEdit2"));
@@ -66,10 +67,10 @@ TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
         c.width = width;
         return c;
     };
-    db::GridColumn data = column(QStringLiteral("DATA"), QStringLiteral("Data"), 90);
+    db::GridColumn data = column(QStringLiteral("DATA"), UI_TEXT("Data"), 90);
     data.displayFormat = QStringLiteral("dd/mm/yyyy");
-    DBGrid1->setColumns({column(QStringLiteral("NUMERO_ANO"), QStringLiteral("Número"), 90), data,
-                         column(QStringLiteral("DESCRICAO_GRUPO_ESPECIE"), QStringLiteral("Espécie"), 260)});
+    DBGrid1->setColumns({column(QStringLiteral("NUMERO_ANO"), UI_TEXT("Número"), 90), data,
+                         column(QStringLiteral("DESCRICAO_GRUPO_ESPECIE"), UI_TEXT("Espécie"), 260)});
     DBGrid1->setTitleAlignment(Qt::AlignCenter);
     wireTitleSort(DBGrid1);
 

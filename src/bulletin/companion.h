@@ -4,15 +4,20 @@
 // a maintenance grid's posted rows.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 
+class QAbstractButton;
 class QWidget;
 
 namespace db {
 class Query;
+}
+namespace ui {
+class DBGrid;
 }
 
 // A column of the browse screen's current bulletin; null when there is none.
@@ -28,16 +33,31 @@ void writeHeldChanges(db::Query& query);
 // a field a row must hold before it posts, and the message when it is empty;
 struct RequiredField {
     const char* field;
-    const char* message;  // UTF-8
+    const char* message;            // UTF-8, marked QT_TRANSLATE_NOOP("RequiredField", ...)
+    const char* caption = nullptr;  // the same; named after the message when given
 };
 // the first empty field's message is shown and the post stops silently;
 void requireFields(db::Query& row, std::initializer_list<RequiredField> fields);
 // Enter moves on as Tab does;
 void enterMovesOn(QWidget* grid, int key);
-// a delete needs no question and is written at once;
+// a stored row is deleted after the user's confirmation, and the delete is written at once;
 void deleteCurrentRow(db::Query& query);
 // on closing, a row being edited, or changes the database refused earlier, are written.
 void writeOnClose(db::Query& query);
+
+// The session user's rights over a maintenance grid's rows. What he may not do is not
+// offered (buttons off, no cell editor) and the list itself refuses it with a message.
+struct RowRights {
+    bool insert = true, update = true, remove = true;
+};
+RowRights applyRowRights(db::Query& rows, ui::DBGrid& grid, QAbstractButton* insertButton,
+                         QAbstractButton* deleteButton);
+// A maintenance grid opening on a bulletin without rows offers to have them computed as the
+// print would, so that what is edited is what prints. True when they were computed.
+bool offerRowsFromTheDay(const RowRights& rights, const std::function<bool()>& hasRows,
+                         const std::function<void()>& generate);
+// Puts the current row into editing (a new row when the list is empty) when the user may.
+void editIfAllowed(db::Query& rows, const RowRights& rights);
 
 // Creates a screen into its global reference, shows it modally and releases it once it has
 // closed, also when showing fails.

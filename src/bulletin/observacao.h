@@ -10,8 +10,12 @@ public:
 
     ui::DBMemo* DBMemo1;
 
-    // "&Gravar" (and Esc): save the bulletin, then close.
+    // "&Gravar" (and Esc): save the bulletin, then close. A user without the right to change
+    // sees the text read-only, and closing saves nothing.
     void B_SairClick() override;
+
+private:
+    bool mayChange_ = true;
 };
 
 extern TF_ObservacaoBoletim* F_ObservacaoBoletim;

@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 
+#include "bulletin/boletimabate.h"
 #include "bulletin/companion.h"
 #include "frame/services.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/lang.h"
 
 TF_RelBoletimAbate* F_RelBoletimAbate = nullptr;
 
@@ -27,7 +29,7 @@ QToolButton* smallButton(QWidget* parent, const QString& name, const QString& hi
 
 TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) {
     setObjectName(QStringLiteral("F_RelBoletimAbate"));
-    setWindowTitle(QStringLiteral("Manutenção Boletim Abate"));
+    setWindowTitle(UI_TEXT("Manutenção Boletim Abate"));
     resize(780, 380);
 
     Query1 = new db::Query(this);
@@ -93,8 +95,8 @@ TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) 
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
-    B_Inserir = smallButton(ClientArea, QStringLiteral("B_Inserir"), QStringLiteral("Novo"), "insert");
-    B_Deletar = smallButton(ClientArea, QStringLiteral("B_Deletar"), QStringLiteral("Excluir"), "remove");
+    B_Inserir = smallButton(ClientArea, QStringLiteral("B_Inserir"), UI_TEXT("Novo"), "insert");
+    B_Deletar = smallButton(ClientArea, QStringLiteral("B_Deletar"), UI_TEXT("Excluir"), "remove");
     bar->addWidget(B_Inserir);
     bar->addWidget(B_Deletar);
     bar->addStretch();
@@ -109,11 +111,12 @@ TF_RelBoletimAbate::TF_RelBoletimAbate(QObject* owner) : TF_Single_Form5(owner) 
         c.width = width;
         return c;
     };
-    DBGrid1->setColumns({col("LOCALIDADE", "Localidade", 70), col("ESPECIE_GADO", "Espécie Gado", 170),
-                         col("QUANTIDADE", "Quantidade", 80), col("VALOR_UNITARIO", "Valor Unitário", 95),
-                         col("VALOR_TOTAL", "Valor Tributado", 100), col("PESO", "Peso", 90),
-                         col("VALOR_CREDITO", "Valor Credito", 95)});
+    DBGrid1->setColumns({col("LOCALIDADE", QT_TR_NOOP("Localidade"), 70), col("ESPECIE_GADO", QT_TR_NOOP("Espécie Gado"), 170),
+                         col("QUANTIDADE", QT_TR_NOOP("Quantidade"), 80), col("VALOR_UNITARIO", QT_TR_NOOP("Valor Unitário"), 95),
+                         col("VALOR_TOTAL", QT_TR_NOOP("Valor Tributado"), 100), col("PESO", QT_TR_NOOP("Peso"), 90),
+                         col("VALOR_CREDITO", QT_TR_NOOP("Valor Credito"), 95)});
     DBGrid1->setTitleAlignment(Qt::AlignCenter);
+    DBGrid1->setInputRule(QStringLiteral("QUANTIDADE"), ui::InputRule::WholeCount);  // heads
 
     clientLayout()->setContentsMargins(4, 4, 4, 4);
     clientLayout()->addLayout(bar);
@@ -134,6 +137,10 @@ void TF_RelBoletimAbate::FormCreate() {
 void TF_RelBoletimAbate::FormShow() {
     Q_RelBoletimAbate->close();
     Q_RelBoletimAbate->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
+    rights = applyRowRights(*Q_RelBoletimAbate, *DBGrid1, B_Inserir, B_Deletar);
+    if (F_BoletimAbate)
+        offerRowsFromTheDay(rights, [] { return F_BoletimAbate->hasPrintedRows(); },
+                            [] { F_BoletimAbate->generatePrintedRows(); });
     Q_RelBoletimAbate->open();
 }
 
@@ -151,21 +158,21 @@ void TF_RelBoletimAbate::Q_RelBoletimAbateAfterInsert(db::Query& dataSet) {
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateBeforePost(db::Query& dataSet) {
-    static constexpr const char* kMessage = "Valor não pode ser nulo!";
-    requireFields(dataSet, {{"LOCALIDADE_UF", kMessage},
-                            {"DESCRICAO_ESPECIE_GRUPO", kMessage},
-                            {"DESCRICAO_ESPECIE_GADO", kMessage},
-                            {"QUANTIDADE", kMessage},
-                            {"VALOR_UNITARIO", kMessage},
-                            {"VALOR_TOTAL", kMessage},
-                            {"PESO", kMessage},
-                            {"VALOR_CREDITO", kMessage}});
+    static constexpr const char* kMessage = QT_TRANSLATE_NOOP("RequiredField", "Valor não pode ser nulo!");
+    requireFields(dataSet, {{"LOCALIDADE_UF", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Localidade")},
+                            {"DESCRICAO_ESPECIE_GRUPO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Grupo de Espécie")},
+                            {"DESCRICAO_ESPECIE_GADO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Espécie Gado")},
+                            {"QUANTIDADE", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Quantidade")},
+                            {"VALOR_UNITARIO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Valor Unitário")},
+                            {"VALOR_TOTAL", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Valor Tributado")},
+                            {"PESO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Peso")},
+                            {"VALOR_CREDITO", kMessage, QT_TRANSLATE_NOOP("RequiredField", "Valor Credito")}});
 }
 
 void TF_RelBoletimAbate::Q_RelBoletimAbateAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }
 
 void TF_RelBoletimAbate::DBGrid1Enter() {
-    if (Q_RelBoletimAbate->isActive()) Q_RelBoletimAbate->edit();
+    editIfAllowed(*Q_RelBoletimAbate, rights);
 }
 
 void TF_RelBoletimAbate::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers modifiers) {

@@ -3,6 +3,7 @@
 // printing: each posted row is written at once.
 #include <QToolButton>
 
+#include "bulletin/companion.h"
 #include "framework/forms5.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -22,6 +23,8 @@ public:
     ui::DBGrid* DBGrid1;
     QToolButton* B_Inserir;
     QToolButton* B_Deletar;
+    // The session user's rights, read on each show.
+    RowRights rights;
 
     void FormCreate();
     void FormShow();

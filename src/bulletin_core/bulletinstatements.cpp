@@ -7,7 +7,8 @@ namespace bulletincore {
 
 QStringList forEmpresaStatement() {
     // PARAMETROS is joined outward: a company without it still prints its own data. A bulletin
-    // without same-state rows takes its species group from the bulletin itself.
+    // without same-state rows takes its species group from the bulletin itself. The previous
+    // bulletin is number - 1 of the same series (company, kind, year, and group when grouped).
     return SqlLines({
         "SELECT /*PRG# 3287*/ SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,1,3),",
         "       SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,5,4),",
@@ -15,7 +16,8 @@ QStringList forEmpresaStatement() {
         "       NVL(kavro_pec.pkg_boletim_abate.saldo_proximo_boletim(T.CODIGO_EMPRESA,",
         "                                                             SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,5,4),",
         "                                                             SUBSTR(T.NUMERO_BOLETIM_ANTERIOR,1,3),",
-        "                                                             :p_tipo_abate),0) SALDO_BOLETIM_ANTERIOR",
+        "                                                             NVL(T.TIPO_ABATE,'P'),",
+        "                                                             T.GRUPO_ESPECIE_SERIE),0) SALDO_BOLETIM_ANTERIOR",
         "  FROM (SELECT E.CODIGO_EMPRESA,",
         "               E.RAZAO_SOCIAL RAZAO_EMPRESA,",
         "               E.ENDERECO||' '||E.NUMERO ENDERECO,",
@@ -28,14 +30,19 @@ QStringList forEmpresaStatement() {
         "               NVL(P.BOLETIM_ABATE_PORTARIA_CAT, E.PORTARIA_CAT ) PORTARIA_CAT,",
         "               NVL(P.BOLETIM_ABATE_PORTARIA_CAT_ANO, E.ANO_PORTARIA_CAT ) ANO_PORTARIA_CAT,",
         "               TO_CHAR(BA.NUMERO, '000')||'/'||BA.ANO NUMERO_ANO,",
+        "               BA.TIPO_ABATE,",
+        "               DECODE(BA.AGRUPADO_GRUPO_ESPECIE,1,BA.ID_GRUPO_ESPECIE,NULL) GRUPO_ESPECIE_SERIE,",
         "               (SELECT numero_anterior",
         "                  FROM (SELECT trim(to_char(BANTERIOR.numero,'000')||'/'||BANTERIOR.ano) numero_anterior",
         "                          FROM KAVRO_PEC.BOLETIM_ABATE BANTERIOR,",
         "                               KAVRO_PEC.BOLETIM_ABATE BATUAL",
         "                         WHERE BATUAL.ID_BOLETIM_ABATE = :ID_BOLETIM_ABATE",
-        "                           AND BANTERIOR.ID_BOLETIM_ABATE < BATUAL.ID_BOLETIM_ABATE",
+        "                           AND BANTERIOR.NUMERO = BATUAL.NUMERO - 1",
+        "                           AND BANTERIOR.ANO = BATUAL.ANO",
         "                           AND BANTERIOR.CODIGO_EMPRESA = BATUAL.CODIGO_EMPRESA",
-        "                           AND BANTERIOR.ID_GRUPO_ESPECIE = BATUAL.ID_GRUPO_ESPECIE",
+        "                           AND NVL(BANTERIOR.TIPO_ABATE,'P') = NVL(BATUAL.TIPO_ABATE,'P')",
+        "                           AND ((NVL(BATUAL.AGRUPADO_GRUPO_ESPECIE,0) = 0)",
+        "                                OR (BANTERIOR.ID_GRUPO_ESPECIE = BATUAL.ID_GRUPO_ESPECIE))",
         "                         ORDER BY BANTERIOR.id_boletim_abate DESC)",
         "                 WHERE rownum = 1) NUMERO_BOLETIM_ANTERIOR,",
         "               NVL(BA.QTDE_SAIDA_EMPE,0) QTDE_SAIDA_EMPE,",
@@ -110,8 +117,8 @@ QStringList reportChoiceStatement() {
 
 QStringList movementStatement() {
     return SqlLines({
-        "SELECT /*PRG# 3287*/ SUM(DECODE(E.CODIGO_REGIAO_UF,'DE',INFP.QUANTIDADE,0)) DESTE_ESTADO,",
-        "       SUM(DECODE(E.CODIGO_REGIAO_UF,'DE',0,INFP.QUANTIDADE)) OUTRO_ESTADO",
+        "SELECT /*PRG# 3287*/ SUM(DECODE(E.UF,:UF,INFP.QUANTIDADE,0)) DESTE_ESTADO,",
+        "       SUM(DECODE(E.UF,:UF,0,INFP.QUANTIDADE)) OUTRO_ESTADO",
         "  FROM KAVRO_PEC.ORDEM_COMPRA_GADO OC,",
         "       KAVRO_PEC.NOTA_FISCAL_PRODUTOR NFP,",
         "       KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR INFP,",
@@ -251,7 +258,11 @@ QStringList certificatesStatement(int tipo) {
 
 QStringList previousBulletinStatement() {
     return SqlLines({"SELECT NUMERO, ", "       SALDO_PROXIMO_BOLETIM ", "  FROM KAVRO_PEC.BOLETIM_ABATE ",
-                     " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO "});
+                     " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO ",
+                     "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA ",
+                     "   AND NVL(TIPO_ABATE,'P') = NVL(:TIPO_ABATE,'P') ",
+                     "   AND ((NVL(:AGRUPADO_GRUPO_ESPECIE,0) = 0) OR (ID_GRUPO_ESPECIE = :ID_GRUPO_ESPECIE)) ",
+                     " ORDER BY ID_BOLETIM_ABATE DESC "});
 }
 
 QStringList entriesStatement() {

@@ -44,4 +44,16 @@ ProducerInvoiceSummary readProducerInvoices(db::Database* database, double order
     return s;
 }
 
+void openPreviousBulletin(db::Query& previous, db::Query& bulletin) {
+    const auto value = [&](const char* name) { return bulletin.fieldByName(QString::fromLatin1(name)).value(); };
+    previous.close();
+    previous.paramByName(QStringLiteral("NUMERO")).setAsFloat(value("NUMERO").toDouble() - 1);
+    previous.paramByName(QStringLiteral("ANO")).setAsFloat(value("ANO").toDouble());
+    previous.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(value("CODIGO_EMPRESA").toDouble());
+    previous.paramByName(QStringLiteral("TIPO_ABATE")).setAsString(value("TIPO_ABATE").toString());
+    previous.paramByName(QStringLiteral("AGRUPADO_GRUPO_ESPECIE")).setAsFloat(value("AGRUPADO_GRUPO_ESPECIE").toDouble());
+    previous.paramByName(QStringLiteral("ID_GRUPO_ESPECIE")).setAsFloat(value("ID_GRUPO_ESPECIE").toDouble());
+    previous.open();
+}
+
 }  // namespace bulletincore

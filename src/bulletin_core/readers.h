@@ -31,4 +31,9 @@ struct ProducerInvoiceSummary {
 ProducerInvoiceSummary readProducerInvoices(db::Database* database, double order, double producer, double farm,
                                             const QString& kindCode);
 
+// Opens `previous` (previousBulletinStatement) on the bulletin before the current row of
+// `bulletin` in its own series: same company, kind and year (and species group when numbered
+// per group), number - 1. The bulletin's own year counts, not the workstation's.
+void openPreviousBulletin(db::Query& previous, db::Query& bulletin);
+
 }  // namespace bulletincore

@@ -80,27 +80,11 @@ report::Document BulletinFormPrint::print(const bulletincore::PrintRequest& requ
     standard_->setVariable(QStringLiteral("myCheckBox2"), kind == 1);
     variant_->setVariable(QStringLiteral("myCheckBox4"), kind == 1);
 
-    const QString tipo = request.kindCode();
     // The printed rows are generated once; later prints show them as the maintenance grid left them.
-    {
-        auto q = bulletincore::queryOn(database_, bulletincore::bulletinRowsExistStatement());
-        q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(request.bulletinId);
-        q->open();
-        if (q->isEmpty()) {
-            q->sql().setLines(bulletincore::generateBulletinRowsBlock());
-            q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(request.bulletinId);
-            q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(request.day);
-            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(request.company);
-            q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(request.speciesGroup);
-            q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(request.grouped);
-            q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(tipo);
-            q->execSQL();
-        }
-    }
+    if (!hasRows(request)) generateRows(request);
 
     forEmpresa_->close();
     forEmpresa_->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(request.bulletinId);
-    forEmpresa_->paramByName(QStringLiteral("P_TIPO_ABATE")).setAsString(tipo);
     forEmpresa_->open();
     forOutraUF_->close();
     forOutraUF_->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(request.bulletinId);
@@ -114,6 +98,24 @@ report::Document BulletinFormPrint::print(const bulletincore::PrintRequest& requ
     return last_->generate();
 }
 
+bool BulletinFormPrint::hasRows(const bulletincore::PrintRequest& request) {
+    auto q = bulletincore::queryOn(database_, bulletincore::bulletinRowsExistStatement());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(request.bulletinId);
+    q->open();
+    return !q->isEmpty();
+}
+
+void BulletinFormPrint::generateRows(const bulletincore::PrintRequest& request) {
+    auto q = bulletincore::queryOn(database_, bulletincore::generateBulletinRowsBlock());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(request.bulletinId);
+    q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(request.day);
+    q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(request.company);
+    q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(request.speciesGroup);
+    q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(request.grouped);
+    q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(request.kindCode());
+    q->execSQL();
+}
+
 // Both band events: the day's entries by state from the producer invoices, then the figures.
 void BulletinFormPrint::movementEvent(report::Report& r, bool variant) {
     const MovementVariables& names = variant ? kVariantMovement : kStandardMovement;
@@ -123,6 +125,10 @@ void BulletinFormPrint::movementEvent(report::Report& r, bool variant) {
     q->paramByName(QStringLiteral("ID_GRUPO_ESPECIE")).setAsFloat(request_.speciesGroup);
     q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(request_.grouped);
     q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(request_.kindCode());
+    // "This state" is the company's own state, as in the printed lists.
+    db::Query& company = *forEmpresa_;
+    q->paramByName(QStringLiteral("UF")).setAsString(
+        company.isActive() && !company.isEmpty() ? company.fieldByName(QStringLiteral("UF")).asString() : QString());
     q->open();
 
     bulletincore::Movement m;

@@ -25,6 +25,10 @@ public:
     ~BulletinFormPrint();
 
     report::Document print(const bulletincore::PrintRequest& request);
+    // The request's bulletin's printed rows (REL_BOLETIM_ABATE): whether it has any, and their
+    // generation by the database from the day's invoices (the routine commits).
+    bool hasRows(const bulletincore::PrintRequest& request);
+    void generateRows(const bulletincore::PrintRequest& request);
     // The report the last print chose (the standard one before any print).
     report::Report& lastReport() { return *last_; }
     report::Report& standard() { return *standard_; }

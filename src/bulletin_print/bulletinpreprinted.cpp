@@ -21,6 +21,10 @@ using textprint::Styles;
 
 constexpr int kUpperBlockLine = 28;  // row n of the upper block goes on line 28 + n
 constexpr int kLowerBlockLine = 52;
+// A certificate's number from column 56, a blank before the next field: the state at 64 (II),
+// the credit of up to nine characters before column 75 (IV).
+constexpr int kCertificateIINumberColumns = 7;
+constexpr int kCertificateIVNumberColumns = 9;
 
 const Styles kNormal = StyleFlag::Normal;
 const Styles kCondensed = StyleFlag::Comp17;
@@ -192,8 +196,9 @@ void BulletinPreprintedPrint::Sheet::sameStateLine() {
 void BulletinPreprintedPrint::Sheet::certificateIILine() {
     db::Query& q = *certII;
     const int line = linesMesmaUF + kUpperBlockLine;
-    doc.impF(line, 56, text(q, "NUMERO_CERTIFICADO"), kNormal);
-    doc.impF(line, 64, text(q, "UF"), kNormal);
+    // Each value keeps to its own columns: the number is cut before the state's column.
+    doc.impF(line, 56, text(q, "NUMERO_CERTIFICADO").left(kCertificateIINumberColumns), kNormal);
+    doc.impF(line, 64, text(q, "UF").left(2), kNormal);
     doc.impD(line, 75, fmt("###,##0.00", num(q, "VALOR_CREDITO")), kNormal);
     totVlrMesma2 += num(q, "VALOR_CREDITO");
 }
@@ -246,7 +251,7 @@ void BulletinPreprintedPrint::Sheet::otherStateLine() {
 void BulletinPreprintedPrint::Sheet::certificateIVLine() {
     db::Query& q = *certIV;
     const int line = linesOutrasUF + kLowerBlockLine;
-    doc.impF(line, 56, text(q, "NUMERO_CERTIFICADO"), kNormal);
+    doc.impF(line, 56, text(q, "NUMERO_CERTIFICADO").left(kCertificateIVNumberColumns), kNormal);
     doc.impD(line, 75, fmt("###,##0.00", num(q, "VALOR_CREDITO")), kNormal);
     totVlrOutras4 += num(q, "VALOR_CREDITO");
 }
@@ -266,11 +271,8 @@ void BulletinPreprintedPrint::Sheet::movementPage() {
     doc.newPage();
     db::Query& b = *rows.bulletin;
 
-    // The previous bulletin: number - 1 of the workstation's current year.
     auto anterior = bulletincore::queryOn(database, bulletincore::previousBulletinStatement());
-    anterior->paramByName(QStringLiteral("NUMERO")).setAsFloat(num(b, "NUMERO") - 1);
-    anterior->paramByName(QStringLiteral("ANO")).setAsInteger(QDate::currentDate().year());
-    anterior->open();
+    bulletincore::openPreviousBulletin(*anterior, b);
     const bool hasBalance = !anterior->isEmpty() && !anterior->fieldByName(QStringLiteral("SALDO_PROXIMO_BOLETIM")).isNull();
 
     auto entradas = bulletincore::queryOn(database, bulletincore::entriesStatement());

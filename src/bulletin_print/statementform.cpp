@@ -36,30 +36,39 @@ report::Document StatementFormPrint::print(const bulletincore::PrintRequest& req
     const double id = currentNumber(rows.bulletin.get(), "ID_BOLETIM_ABATE");
     number_ = currentText(rows.bulletin.get(), "NUMERO_ANO");
     day_ = currentDateTime(rows.bulletin.get(), "DATA");
-    {
-        // The rows are computed by the database once per bulletin; stored rows, edited or
-        // not, are printed as they are.
-        auto q = bulletincore::queryOn(database_, bulletincore::statementRowsExistStatement());
-        q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
-        q->open();
-        if (q->isEmpty()) {
-            q->close();
-            q->sql().clear();
-            q->sql().setLines(bulletincore::generateStatementRowsBlock());
-            q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(id);
-            q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(day_);
-            q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(request.company);
-            q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(currentNumber(rows.bulletin.get(), "ID_GRUPO_ESPECIE"));
-            q->paramByName(QStringLiteral("P_UF")).setAsString(request.companyUf);
-            q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsFloat(request.grouped);
-            q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(request.kindCode());
-            q->execSQL();
-        }
-    }
+    // The rows are computed by the database once per bulletin; stored rows, edited or not,
+    // are printed as they are.
+    if (!hasRows(id)) generateRows(id, day_, currentNumber(rows.bulletin.get(), "ID_GRUPO_ESPECIE"), request);
     rows_->close();
     rows_->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(id);
     rows_->open();
     return report_->generate();
+}
+
+bool StatementFormPrint::hasRows(const bulletincore::PrintRequest& request) { return hasRows(request.bulletinId); }
+
+void StatementFormPrint::generateRows(const bulletincore::PrintRequest& request) {
+    generateRows(request.bulletinId, request.day, request.speciesGroup, request);
+}
+
+bool StatementFormPrint::hasRows(double bulletinId) {
+    auto q = bulletincore::queryOn(database_, bulletincore::statementRowsExistStatement());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(bulletinId);
+    q->open();
+    return !q->isEmpty();
+}
+
+void StatementFormPrint::generateRows(double bulletinId, const QDateTime& day, double speciesGroup,
+                                      const bulletincore::PrintRequest& request) {
+    auto q = bulletincore::queryOn(database_, bulletincore::generateStatementRowsBlock());
+    q->paramByName(QStringLiteral("P_BOLETIM_ABATE")).setAsFloat(bulletinId);
+    q->paramByName(QStringLiteral("P_DATA")).setAsDateTime(day);
+    q->paramByName(QStringLiteral("P_CODIGO_EMPRESA")).setAsFloat(request.company);
+    q->paramByName(QStringLiteral("P_GRUPO_ESPECIE")).setAsFloat(speciesGroup);
+    q->paramByName(QStringLiteral("P_UF")).setAsString(request.companyUf);
+    q->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsFloat(request.grouped);
+    q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(request.kindCode());
+    q->execSQL();
 }
 
 }  // namespace bulletinprint

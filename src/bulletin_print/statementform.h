@@ -23,8 +23,16 @@ public:
 
     report::Document print(const bulletincore::PrintRequest& request);
     report::Report& report() { return *report_; }
+    // The request's bulletin's statement rows: whether it has any, and their computation by
+    // the database (the routine commits).
+    bool hasRows(const bulletincore::PrintRequest& request);
+    void generateRows(const bulletincore::PrintRequest& request);
 
 private:
+    bool hasRows(double bulletinId);
+    void generateRows(double bulletinId, const QDateTime& day, double speciesGroup,
+                      const bulletincore::PrintRequest& request);
+
     db::Database* database_;
     std::unique_ptr<db::Query> rows_;
     std::unique_ptr<report::Report> report_;

@@ -1,7 +1,6 @@
 // The embedded database as the engine behind the library's driver name "ORACLE": a
 // connection opened from a parameter list, as the library opens one by itself when it
 // is shown before the host has handed over its own.
-#include <QFile>
 #include <QFileInfo>
 
 #include "erpdb/erpdb.h"
@@ -37,9 +36,10 @@ FileKind inspectFile(const QString& path, QString* reason) {
     const QFileInfo fi(path);
     if (!fi.exists()) return say(FileKind::Missing, QStringLiteral("does not exist"));
     if (!fi.isFile()) return say(FileKind::NotAFile, QStringLiteral("is not a file"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return say(FileKind::Unreadable, f.errorString());
-    const QByteArray header = f.read(100);
+    // Read through the engine: this process may have the database open already.
+    QString why;
+    const QByteArray header = db::SqliteDriver::fileHeader(fi.absoluteFilePath(), 100, &why);
+    if (!why.isEmpty()) return say(FileKind::Unreadable, why);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return say(FileKind::NotADatabase, QStringLiteral("is not a database file"));
     // An ERP database is in WAL mode (write and read versions 2), where its application id

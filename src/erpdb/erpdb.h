@@ -20,9 +20,10 @@
 #include <memory>
 #include <optional>
 
+#include "platform/db/sqlite_driver.h"
+
 namespace db {
 class Connection;
-class SqliteDriver;
 class Statement;
 }  // namespace db
 
@@ -125,6 +126,9 @@ public:
     // kavro.pkg_erro.mensagem_erro: the user message for a technical one.
     QString mensagemErro(const QVariant& technical);
 
+    // Refuses (ORA-01031) a host statement's write that the logged-in user's rights forbid.
+    void checkWrite(db::SqliteDriver::WriteKind kind, const QString& table);
+
     // Accounting: what the triggers noted since the last reset.
     void noteRejection(qint64 bulletinId, const QString& operation);
     const QList<Inconsistency>& pendingInconsistencies() const { return pending_; }
@@ -143,9 +147,10 @@ public:
     int relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day, const QVariant& company,
                              const QVariant& group, const QVariant& uf, const QVariant& grouped,
                              const QVariant& kind);
-    // saldo_proximo_boletim(company, year, number, kind): year and number may be texts.
-    QVariant saldoProximoBoletim(const QVariant& company, const QVariant& year,
-                                 const QVariant& number, const QVariant& kind);
+    // saldo_proximo_boletim(company, year, number, kind[, group]): year and number may be
+    // texts; a group narrows to that species group's series.
+    QVariant saldoProximoBoletim(const QVariant& company, const QVariant& year, const QVariant& number,
+                                 const QVariant& kind, const QVariant& group = {});
 
     // The next value of a sequence (through the dialect's sequences).
     qint64 nextValue(const QString& sequence);
@@ -194,9 +199,10 @@ private:
     std::function<void()> writeHook_;
 };
 
-// Registers the session's functions and procedures on the connection, creates the
-// sequences that do not exist yet and returns the session. The connection's driver must
-// be a db::SqliteDriver on an ERP database.
+// Registers the session's functions and procedures on the connection, creates the server
+// objects an older file lacks (ensureServerObjects) and returns the session, which the
+// connection keeps until it closes. The connection's driver must be a db::SqliteDriver on
+// an ERP database.
 std::shared_ptr<Session> install(db::Connection& connection);
 std::shared_ptr<Session> install(db::SqliteDriver& driver);
 // Only the functions and procedures (for a database still being filled).
@@ -204,6 +210,16 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver);
 // Creates each missing sequence, starting above the keys stored in its table. A sequence
 // that exists keeps counting where it is (the dialect keeps them in the database).
 void createSequences(db::SqliteDriver& driver);
+// Creates the sequences and the column size checks when the file lacks any of them (a
+// file made before they existed); on a complete file it only reads, so that logging in
+// never waits for another session's writing.
+void ensureServerObjects(db::SqliteDriver& driver);
+
+// The declared sizes as the server enforces them: a text longer than its VARCHAR2(n)
+// raises ORA-12899, a number beyond its NUMBER(p,s) ORA-01438, on insert and update, by
+// triggers that hold whatever writes the row.
+void createSizeChecks(db::SqliteDriver& driver);
+bool hasSizeChecks(db::SqliteDriver& driver);
 
 // What a file is, judged from its first bytes without opening it with SQLite (which may
 // write to a file it opens, e.g. to switch its journal mode). Database: an SQLite

@@ -7,6 +7,8 @@
 // be inserted naming only the columns the library uses.
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
 #include "erpdb/erpdb.h"
 #include "erpdb/native.h"
 #include "platform/core/error.h"
@@ -468,6 +470,7 @@ struct MessageRow {
 // not listed here show their own text.
 const MessageRow kMessages[] = {
     {"ORA-00001", nullptr, "Registro duplicado: já existe um registro com esta chave."},
+    {"ORA-00054", "database busy", "O banco de dados está ocupado com a gravação de outro usuário. Aguarde alguns instantes e tente novamente."},
     {"ORA-00054", nullptr, "O registro está bloqueado por outro usuário. Tente novamente em instantes."},
     {"ORA-00904", nullptr, "Identificador inválido no comando enviado ao banco de dados."},
     {"ORA-00942", nullptr, "Tabela ou visão inexistente no banco de dados."},
@@ -497,6 +500,7 @@ void createSchema(db::SqliteDriver& driver) {
     driver.savepoint(QStringLiteral("erpdb_schema"));
     try {
         driver.executeScript(QString::fromUtf8(kDdl));
+        createSizeChecks(driver);
         Native msg(driver,
                    "INSERT INTO \"KAVRO.MENSAGEM_ERRO\" (ID_MENSAGEM_ERRO, CODIGO_ERRO, TEXTO_TECNICO, MENSAGEM)"
                    " VALUES (?1, ?2, ?3, ?4)");
@@ -519,6 +523,75 @@ void createSchema(db::SqliteDriver& driver) {
         throw;
     }
     driver.releaseSavepoint(QStringLiteral("erpdb_schema"));
+}
+
+namespace {
+
+const char kSizeTriggerSuffix[] = "_SIZE_CHECK_";
+
+QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+}  // namespace
+
+void createSizeChecks(db::SqliteDriver& driver) {
+    static const QRegularExpression text(QStringLiteral("^(?:VARCHAR2|VARCHAR|CHAR|NVARCHAR2)\\s*\\(\\s*(\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression number(
+        QStringLiteral("^NUMBER\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    {
+        Native q(driver, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name");
+        while (q.step()) tables << q.text(0);
+    }
+    QString script;
+    for (const QString& table : tables) {
+        const QString schema = table.section(u'.', 0, 0), name = table.section(u'.', 1);
+        QStringList checks, columns;
+        Native cols(driver, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        cols.bind(1, table);
+        while (cols.step()) {
+            const QString col = cols.text(0), type = cols.text(1).trimmed();
+            const QString v = QStringLiteral("NEW.") + quoted(col);
+            const QString where = QStringLiteral("\"%1\".\"%2\".\"%3\"").arg(schema, name, col);
+            if (const auto m = text.match(type); m.hasMatch()) {
+                const int size = m.captured(1).toInt();
+                checks << QStringLiteral("SELECT RAISE(ABORT, 'ORA-12899: value too large for column %1 (maximum: %2)')"
+                                         " WHERE length(%3) > %2;")
+                              .arg(where)
+                              .arg(size)
+                              .arg(v);
+                columns << quoted(col);
+            } else if (const auto n = number.match(type); n.hasMatch()) {
+                const int precision = n.captured(1).toInt();
+                const int scale = n.captured(2).isEmpty() ? 0 : n.captured(2).toInt();
+                if (scale < 0 || scale > precision || precision > 38) continue;
+                // The server rounds to the scale, then the integral digits must fit.
+                checks << QStringLiteral("SELECT RAISE(ABORT, 'ORA-01438: value larger than specified precision "
+                                         "allowed for this column (%1, NUMBER(%2,%3))')"
+                                         " WHERE typeof(%4) IN ('integer', 'real') AND abs(round(%4, %3)) >= 1e%5;")
+                              .arg(where)
+                              .arg(precision)
+                              .arg(scale)
+                              .arg(v)
+                              .arg(precision - scale);
+                columns << quoted(col);
+            }
+        }
+        if (checks.isEmpty()) continue;
+        const QString body = checks.join(QStringLiteral("\n  "));
+        script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 FOR EACH ROW BEGIN\n  %3\nEND;\n")
+                      .arg(quoted(table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("INS")), quoted(table), body);
+        script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 FOR EACH ROW BEGIN\n  %4\nEND;\n")
+                      .arg(quoted(table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("UPD")),
+                           columns.join(QStringLiteral(", ")), quoted(table), body);
+    }
+    driver.executeScript(script);
+}
+
+bool hasSizeChecks(db::SqliteDriver& driver) {
+    Native q(driver, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?1 LIMIT 1");
+    q.bind(1, QStringLiteral("%") + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("%"));
+    return q.step();
 }
 
 int schemaVersion(db::SqliteDriver& driver) {

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 #include "erpdb/erpdb.h"
@@ -132,6 +133,24 @@ QVariant Session::noInsert() { return userFlag(driver_, user_, "NO_INSERT"); }
 QVariant Session::noUpdate() { return userFlag(driver_, user_, "NO_UPDATE"); }
 QVariant Session::noDelete() { return userFlag(driver_, user_, "NO_DELETE"); }
 
+// The grants of the user's role: the flags that hide a screen's buttons also refuse the
+// statement, whatever sent it. The session rows the host writes at login and the
+// accounting notes the error dialog clears are the ERP's own bookkeeping.
+void Session::checkWrite(db::SqliteDriver::WriteKind kind, const QString& table) {
+    if (user_.isEmpty()) return;
+    static const QSet<QString> bookkeeping = {QStringLiteral("KAVRO.KAVRO_SESSION"),
+                                              QStringLiteral("KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO")};
+    if (bookkeeping.contains(table.toUpper())) return;
+    using Kind = db::SqliteDriver::WriteKind;
+    const QVariant flag = kind == Kind::Insert ? noInsert() : kind == Kind::Update ? noUpdate() : noDelete();
+    if (flag.isValid() && !flag.isNull() && flag.toDouble() == 1)
+        throw core::Error(QStringLiteral("ORA-01031: insufficient privileges (%1 on %2 for user %3)")
+                              .arg(QLatin1String(kind == Kind::Insert   ? "INSERT"
+                                                 : kind == Kind::Update ? "UPDATE"
+                                                                        : "DELETE"),
+                                   table.toUpper(), user_));
+}
+
 int Session::permissaoEmpresa(const QVariant& company) {
     const auto code = numberArg(company);
     if (!code || user_.isEmpty()) return 0;
@@ -228,19 +247,23 @@ void Session::zeraInconsistencia() { pending_.clear(); }
 
 // ---- previous balance ----------------------------------------------------------------------
 
-QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& year,
-                                      const QVariant& number, const QVariant& kind) {
+QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& year, const QVariant& number,
+                                      const QVariant& kind, const QVariant& group) {
     const auto c = numberArg(company);
     const auto y = numberArg(year);
     const auto n = numberArg(number);
     const QString k = textArg(kind).trimmed();
     if (!c || !y || !n || k.isEmpty()) return {};
-    // Several species groups may share the number: the latest such bulletin answers.
+    // A series numbered per species group names its group; without one, the latest bulletin
+    // of that number answers (a series for the whole day runs across the groups).
+    const auto g = numberArg(group);
     Native q(driver_,
              "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
              " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
+             "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
              " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1");
     q.bind(1, *c).bind(2, *y).bind(3, *n).bind(4, k);
+    if (g) q.bind(5, *g); else q.bindNull(5);
     return q.scalar();
 }
 
@@ -377,7 +400,7 @@ std::shared_ptr<Session> install(db::Connection& connection) {
 
 std::shared_ptr<Session> install(db::SqliteDriver& driver) {
     auto s = registerRoutines(driver);
-    createSequences(driver);
+    ensureServerObjects(driver);
     return s;
 }
 
@@ -388,11 +411,41 @@ void createSequences(db::SqliteDriver& driver) {
     }
 }
 
+namespace {
+
+// The sequences that exist, read without writing (none before the first one is created).
+QSet<QString> existingSequences(db::SqliteDriver& driver) {
+    QSet<QString> names;
+    Native table(driver, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ORA$SEQUENCES'");
+    if (!table.step()) return names;
+    Native q(driver, "SELECT NAME FROM \"ORA$SEQUENCES\"");
+    while (q.step()) names.insert(q.text(0));
+    return names;
+}
+
+}  // namespace
+
+void ensureServerObjects(db::SqliteDriver& driver) {
+    const QSet<QString> have = existingSequences(driver);
+    bool missing = !hasSizeChecks(driver);
+    for (const SequenceInfo& seq : sequences()) missing = missing || !have.contains(seq.name);
+    if (!missing) return;  // logging in only reads
+    atomically(driver, QStringLiteral("erpdb_objects"), [&] {
+        createSequences(driver);
+        createSizeChecks(driver);
+    });
+}
+
 std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
     if (!isErpDatabase(driver))
         throw core::Error(QStringLiteral("'%1' não é um banco de dados do ERP Kavro.").arg(driver.path()));
-    auto s = std::make_shared<Session>(driver);
+    auto owned = std::make_shared<Session>(driver);
+    // The connection keeps its session; what is registered on the connection only refers
+    // to it, so that closing the connection releases the session and its statements.
+    driver.keepUntilClose(owned);
+    Session* s = owned.get();
     ora::Dialect& d = driver.dialect();
+    using Writes = db::SqliteDriver::Writes;
 
     d.registerFunction(QLatin1String(routine::kGetEmpresa), 0,
                        [s](const QVariantList&) { return s->currentCompany(); });
@@ -408,26 +461,38 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
         const QString m = s->mensagemErro(a.value(0));
         return m.isEmpty() ? QVariant() : QVariant(m);
     });
-    d.registerFunction(QLatin1String(routine::kSaldoProximoBoletim), 4, [s](const QVariantList& a) {
-        return s->saldoProximoBoletim(a.value(0), a.value(1), a.value(2), a.value(3));
-    });
+    // The species group is an optional fifth argument.
+    for (const int n : {4, 5}) {
+        d.registerFunction(QLatin1String(routine::kSaldoProximoBoletim), n, [s](const QVariantList& a) {
+            return s->saldoProximoBoletim(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4));
+        });
+    }
 
-    driver.registerProcedure(QLatin1String(routine::kSetNlsParameters), [s](const QVariantList& a) {
-        requireArgs(routine::kSetNlsParameters, a, 0);
-        s->setNlsParameters();
-    });
-    driver.registerProcedure(QLatin1String(routine::kSetEmpresa), [s](const QVariantList& a) {
-        requireArgs(routine::kSetEmpresa, a, 1);
-        s->setCurrentCompany(a[0]);
-    });
+    driver.registerProcedure(
+        QLatin1String(routine::kSetNlsParameters),
+        [s](const QVariantList& a) {
+            requireArgs(routine::kSetNlsParameters, a, 0);
+            s->setNlsParameters();
+        },
+        Writes::No);
+    driver.registerProcedure(
+        QLatin1String(routine::kSetEmpresa),
+        [s](const QVariantList& a) {
+            requireArgs(routine::kSetEmpresa, a, 1);
+            s->setCurrentCompany(a[0]);
+        },
+        Writes::No);
     driver.registerProcedure(QLatin1String(routine::kGravaInconsistencia), [s](const QVariantList& a) {
         requireArgs(routine::kGravaInconsistencia, a, 0);
         s->gravaInconsistencia();
     });
-    driver.registerProcedure(QLatin1String(routine::kZeraInconsistencia), [s](const QVariantList& a) {
-        requireArgs(routine::kZeraInconsistencia, a, 0);
-        s->zeraInconsistencia();
-    });
+    driver.registerProcedure(
+        QLatin1String(routine::kZeraInconsistencia),
+        [s](const QVariantList& a) {
+            requireArgs(routine::kZeraInconsistencia, a, 0);
+            s->zeraInconsistencia();
+        },
+        Writes::No);
     driver.registerProcedure(QLatin1String(routine::kGerarBoletimAbate), [s](const QVariantList& a) {
         requireArgs(routine::kGerarBoletimAbate, a, 4);
         s->gerarBoletimAbate(a[0], a[1], a[2], a[3]);
@@ -440,13 +505,12 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
         requireArgs(routine::kRelatorioDemonstIcms, a, 7);
         s->relatorioDemonstIcms(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     });
+    driver.setWriteCheck([s](db::SqliteDriver::WriteKind kind, const QString& table) { s->checkWrite(kind, table); });
 
-    // The session outlives every statement of the connection: the driver's procedures
-    // above keep it until the driver closes the database.
-    if (sqlite3_create_function_v2(driver.handle(), "ERPDB_CTB_REJEITA", 2, SQLITE_UTF8, s.get(),
+    if (sqlite3_create_function_v2(driver.handle(), "ERPDB_CTB_REJEITA", 2, SQLITE_UTF8, s,
                                    ctbRejeita, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw core::Error(QString::fromUtf8(sqlite3_errmsg(driver.handle())));
-    return s;
+    return owned;
 }
 
 }  // namespace erpdb

@@ -62,6 +62,9 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
     Database1->afterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
     cxLocalizer = new ui::ComponentLocalizer(this);
     cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
+    // The component file's texts stay above the language's catalogs (Qt's own included).
+    ui::on(siLangDispatcher_Main, &ui::LangDispatcher::catalogsInstalled, cxLocalizer,
+           [this] { cxLocalizer->raise(); });
     Main_StyleRepository = new ui::StyleRepository(this);
     Main_StyleRepository->setObjectName(QStringLiteral("Main_StyleRepository"));
     Main_StyleRepository->makeMain();

@@ -11,6 +11,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
+#include "platform/ui/input.h"
 
 TF_Erro* F_Erro = nullptr;
 
@@ -59,7 +61,7 @@ QPixmap iconPicture() {
 
 TF_Erro::TF_Erro(QObject* owner) : ui::Form(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(UI_TEXT("Mensagem"));
     setFixedSize(479, 208);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -91,7 +93,7 @@ TF_Erro::TF_Erro(QObject* owner) : ui::Form(owner, Qt::Dialog | Qt::FramelessWin
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
+    SpeedButton1->setText(UI_TEXT("&OK"));
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
@@ -106,8 +108,8 @@ TF_Erro::TF_Erro(QObject* owner) : ui::Form(owner, Qt::Dialog | Qt::FramelessWin
     PopupMenu1 = new ui::PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Copiarinformaestcnicas1 =
-        PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"), QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return));
+        PopupMenu1->addItem(QStringLiteral("Copiarinformaestcnicas1"), UI_TEXT("Copiar informações técnicas"));
+    Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), UI_TEXT("Fechar"), QKeySequence(Qt::Key_Return));
     PopupMenu1->attachTo(Memo1);
 
     ui::on(SpeedButton1, &QToolButton::clicked, this, &TF_Erro::SpeedButton1Click);
@@ -122,6 +124,14 @@ QString TF_Erro::messageOf(const std::exception& error) {
 
 void TF_Erro::Translate(QObject*, const std::exception& error) {
     const QString message = messageOf(error);
+    // A value the user typed: the refusal already names the field in the user's language.
+    if (const auto* input = dynamic_cast<const ui::InputError*>(&error)) {
+        sMensagemTecnica = input->technical();
+        Memo1->setPlainText(message);
+        Memo1->setFocus();
+        showModal();
+        return;
+    }
     if (message.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         accountingPath();
         return;

@@ -7,6 +7,7 @@
 #include "platform/core/datetime.h"
 #include "platform/core/numfmt.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
 
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
@@ -14,13 +15,13 @@ TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistenci
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QObject* owner)
     : TF_Single_Form5(owner) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(UI_TEXT("Inconsistências Contábeis"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
 
     ToolBar1->addSeparator(QStringLiteral("ToolButton1"), true);
-    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), ui::standardPicture("print"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
+    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), UI_TEXT("&Imprime"), ui::standardPicture("print"));
+    B_Imprime->setToolTip(UI_TEXT("Imprimir o relatório"));
     ui::on(B_Imprime, &QAbstractButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     Q_Inconsistencia = new db::Query(this);
@@ -37,12 +38,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setDataSource(DS_Inconsistencia);
     cxGrid1->setReadOnly(true);
-    cxGrid1->setColumns({{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 76, {}, {}, {}, true, true},
-                         {QStringLiteral("DATA"), QStringLiteral("Data"), 74, {}, {}, {}, true, true},
-                         {QStringLiteral("CHAVE"), QStringLiteral("Chave"), 69, {}, {}, {}, true, true},
-                         {QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 126, {}, {}, {}, true, true},
-                         {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 146, {}, {}, {}, true, true},
-                         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 0, {}, {}, {}, true, true}});
+    cxGrid1->setColumns({{QStringLiteral("CODIGO_EMPRESA"), UI_TEXT("Empresa"), 76, {}, {}, {}, true, true},
+                         {QStringLiteral("DATA"), UI_TEXT("Data"), 74, {}, {}, {}, true, true},
+                         {QStringLiteral("CHAVE"), UI_TEXT("Chave"), 69, {}, {}, {}, true, true},
+                         {QStringLiteral("ESPECIE"), UI_TEXT("Espécie"), 126, {}, {}, {}, true, true},
+                         {QStringLiteral("DOCUMENTO"), UI_TEXT("Documento"), 146, {}, {}, {}, true, true},
+                         {QStringLiteral("DESCRICAO"), UI_TEXT("Descrição"), 0, {}, {}, {}, true, true}});
     cxGrid1->setTitleAlignment(Qt::AlignCenter);
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
     lblTotal = new QLabel(ClientArea);
@@ -52,7 +53,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     clientLayout()->addWidget(lblTotal);
     const auto count = [this] {
         lblTotal->setText(Q_Inconsistencia->isActive()
-                              ? core::formatFloat(u"Total:,0", Q_Inconsistencia->recordCount())
+                              ? tr("Total:%1").arg(core::formatFloat(u",0", Q_Inconsistencia->recordCount()))
                               : QString());
     };
     ui::on(DS_Inconsistencia, &db::DataSource::activeChanged, this, count);

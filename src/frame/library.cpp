@@ -1,5 +1,6 @@
 #include "frame/library.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "bulletin/boletimabate.h"
@@ -121,7 +122,7 @@ void ShowBulletinScreen(TF_BoletimAbate* screen, bool modal) {
         }
     } destroy{screen};
     if (!clocksAgree(server, local)) {
-        ui::messageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+        ui::messageDlg(QCoreApplication::translate("Library", "Data/hora do servidor é muito diferente do computador local."),
                        ui::MsgType::Warning, ui::MsgButton::Ok);
         return;
     }

@@ -1,5 +1,6 @@
 #include "frame/services.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "platform/core/error.h"
@@ -59,7 +60,7 @@ double NextSequenceValue(const QString& sequenceName) {
     } catch (const core::Abort&) {
         throw;
     } catch (...) {
-        throw core::Error(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+        throw core::Error(QCoreApplication::translate("Services", "Sequence %1 não existe!").arg(name));
     }
 }
 

@@ -18,28 +18,28 @@ TF_DetailGrid5::TF_DetailGrid5(QObject* owner) : TF_Global_Form5(owner) {
 
     auto* tb = ToolBar1;
     Template_Separator1 = tb->addSeparator(QStringLiteral("Template_Separator1"), false);
-    B_Novo = tb->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), ui::standardPicture("new"));
-    B_Novo->setToolTip(QStringLiteral("Gravar e inserir um registro"));
-    B_Grava = tb->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), ui::standardPicture("save"));
-    B_Grava->setToolTip(QStringLiteral("Gravar e fechar a tela"));
+    B_Novo = tb->addButton(QStringLiteral("B_Novo"), UI_TEXT("&Novo"), ui::standardPicture("new"));
+    B_Novo->setToolTip(UI_TEXT("Gravar e inserir um registro"));
+    B_Grava = tb->addButton(QStringLiteral("B_Grava"), UI_TEXT("&Grava"), ui::standardPicture("save"));
+    B_Grava->setToolTip(UI_TEXT("Gravar e fechar a tela"));
     Template_Separator2 = tb->addSeparator(QStringLiteral("Template_Separator2"), true);
-    B_Sair = tb->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), ui::standardPicture("exit"));
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+    B_Sair = tb->addButton(QStringLiteral("B_Sair"), UI_TEXT("&Sair"), ui::standardPicture("exit"));
+    B_Sair->setToolTip(UI_TEXT("Fechar a janela"));
     tb->addStretch();
 
     PopupMenu1 = new ui::PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
-    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), UI_TEXT("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), UI_TEXT("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S),
                                  B_Grava);
     N1 = PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), UI_TEXT("&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
     PopupMenu1->attachTo(this);
     PopupMenu2 = new ui::PopupMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
-    Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::Key_Return));
-    Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), UI_TEXT("&Adiciona"), QKeySequence(Qt::Key_Insert));
+    Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), UI_TEXT("&Modifica"), QKeySequence(Qt::Key_Return));
+    Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), UI_TEXT("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     ui::on(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(); });
     ui::on(B_Grava, &QAbstractButton::clicked, this, [this] { B_GravaClick(); });
@@ -47,23 +47,10 @@ TF_DetailGrid5::TF_DetailGrid5(QObject* owner) : TF_Global_Form5(owner) {
 
     siLang_F_DetailGrid5 = new ui::Translator(this);
     siLang_F_DetailGrid5->setObjectName(QStringLiteral("siLang_F_DetailGrid5"));
-    const struct {
-        const char* names;
-        const char* pt;
-        const char* es;
-        const char* en;
-    } texts[] = {{"B_Novo,Novo1", "&Novo", "&Nuevo", "&New"},   {"B_Grava,Grava1", "&Grava", "", ""},
-                 {"B_Sair,Sair1", "&Sair", "&Salir", "E&xit"},  {"Adiciona1", "&Adiciona", "&Añade", "&Adds"},
-                 {"Modifica1", "&Modifica", "", ""},            {"Exclui1", "&Exclui", "&Borra", "&Delete"}};
-    for (const auto& t : texts)
-        for (const QString& name : QString::fromLatin1(t.names).split(u','))
-            siLang_F_DetailGrid5->setCaption(name, {QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)});
-    siLang_F_DetailGrid5->setString(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
-                                                             QStringLiteral("Desea borrar el registro?"),
-                                                             QStringLiteral("Do you delete record?")});
-    siLang_F_DetailGrid5->setString(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                                                             QStringLiteral("Desea gravar el registro?"),
-                                                             QStringLiteral("Do you save record?")});
+    // The controls' captions follow the language through the translator; these are the
+    // questions that code asks.
+    siLang_F_DetailGrid5->setString(QStringLiteral("IDS_0"), {UI_TEXT("Deseja excluir registro?"), {}, {}});
+    siLang_F_DetailGrid5->setString(QStringLiteral("IDS_1"), {UI_TEXT("Dados alterados. Deseja gravar o registro?"), {}, {}});
     FormCreate();
 }
 
@@ -128,6 +115,9 @@ void TF_DetailGrid5::FormActivate() {
     showAttached_ = false;
     const auto frozen = ui::freezeControls(this, {QStringLiteral("B_Sair"), QStringLiteral("Sair1")});
     SavedObjects.insert(SavedObjects.end(), frozen.begin(), frozen.end());
+    // The edits take no typing either: what the user may not save, he cannot type.
+    const auto locked = ui::setDataControlsReadOnly(this, true);
+    SavedObjects.insert(SavedObjects.end(), locked.begin(), locked.end());
     SavedObjectsCount = 1 + static_cast<int>(SavedObjects.size());
     SaveObjectsNow = false;
 }
@@ -222,6 +212,21 @@ void TF_DetailGrid5::B_NovoClick() {
     Grava();
     Novo();
     FormShow();
+    rememberNewRecord();
+}
+
+void TF_DetailGrid5::rememberNewRecord() {
+    newRecord_.clear();
+    if (!MainTable || MainTable->state() != db::Query::State::Insert) return;
+    for (int i = 0; i < MainTable->fieldCount(); ++i) newRecord_ << MainTable->field(i).value();
+}
+
+bool TF_DetailGrid5::newRecordUntouched() const {
+    if (!MainTable || MainTable->state() != db::Query::State::Insert) return false;
+    if (newRecord_.size() != MainTable->fieldCount()) return false;
+    for (int i = 0; i < MainTable->fieldCount(); ++i)
+        if (MainTable->field(i).value() != newRecord_[i]) return false;
+    return true;
 }
 
 void TF_DetailGrid5::B_GravaClick() {
@@ -240,6 +245,8 @@ void TF_DetailGrid5::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update) return;
     const auto state = MainTable->state();
     if (state == db::Query::State::Insert || state == db::Query::State::Edit) ExecutaOnExit();
+    // A new record the user left as the screen filled it is no data to keep.
+    if (newRecordUntouched() && !MainTable->updatesPending()) return;
     if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || QueryHasChanges(MainTable))) return;
     const auto answer = ui::messageDlg(siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), ui::MsgType::Confirmation,
                                        ui::MsgButton::Yes | ui::MsgButton::No | ui::MsgButton::Cancel);

@@ -60,7 +60,10 @@ public:
 
 protected:
     void formShow() override {
-        if (showAttached_) FormShow();
+        if (showAttached_) {
+            FormShow();
+            rememberNewRecord();
+        }
     }
     void formActivate() override { FormActivate(); }
     void formClose(ui::CloseAction& action) override { FormClose(action); }
@@ -69,6 +72,10 @@ protected:
 
 private:
     void readPermissionFlags();
+    // A new record as the screen filled it (keys, defaults): closing it unchanged asks nothing.
+    void rememberNewRecord();
+    bool newRecordUntouched() const;
+    QVariantList newRecord_;
     void thaw();
     void afterModal();
     db::Database& database();

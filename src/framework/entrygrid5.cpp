@@ -62,27 +62,31 @@ TF_EntryGrid5::TF_EntryGrid5(QObject* owner) : TF_Global_Form5(owner) {
 
     auto* tb = ToolBar1;
     Template_Separator1 = tb->addSeparator(QStringLiteral("Template_Separator1"), false);
-    B_Novo = tb->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), ui::standardPicture("new"));
-    B_Altera = tb->addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), ui::standardPicture("edit"));
-    B_Exclui = tb->addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), ui::standardPicture("delete"));
+    B_Novo = tb->addButton(QStringLiteral("B_Novo"), UI_TEXT("&Novo"), ui::standardPicture("new"));
+    B_Altera = tb->addButton(QStringLiteral("B_Altera"), UI_TEXT("&Altera"), ui::standardPicture("edit"));
+    B_Exclui = tb->addButton(QStringLiteral("B_Exclui"), UI_TEXT("&Exclui"), ui::standardPicture("delete"));
     Template_Separator2 = tb->addSeparator(QStringLiteral("Template_Separator2"), true);
-    B_Localiza = tb->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"), ui::standardPicture("find"));
+    B_Localiza = tb->addButton(QStringLiteral("B_Localiza"), UI_TEXT("&Localiza"), ui::standardPicture("find"));
     B_Pesquisa_Principal =
-        tb->addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"), ui::standardPicture("search"));
+        tb->addButton(QStringLiteral("B_Pesquisa_Principal"), UI_TEXT("&Pesquisa"), ui::standardPicture("search"));
     B_Pesquisa_Principal->setVisible(false);
-    B_Filtro = tb->addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), ui::standardPicture("filter"));
-    B_Print = tb->addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"), ui::standardPicture("print"));
+    B_Filtro = tb->addButton(QStringLiteral("B_Filtro"), UI_TEXT("&Filtro"), ui::standardPicture("filter"));
+    B_Print = tb->addButton(QStringLiteral("B_Print"), UI_TEXT("&Imprime"), ui::standardPicture("print"));
     Template_Separator3 = tb->addSeparator(QStringLiteral("Template_Separator3"), true);
-    B_Sair = tb->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), ui::standardPicture("exit"));
+    B_Sair = tb->addButton(QStringLiteral("B_Sair"), UI_TEXT("&Sair"), ui::standardPicture("exit"));
     tb->addStretch();
     const struct {
         ui::ToolButton* b;
         const char* hint;
         bool shown;
-    } hints[] = {{B_Novo, "Cria um novo registro", false},         {B_Altera, "Altera o registro corrente", true},
-                 {B_Exclui, "Exclui o registro corrente", true},   {B_Localiza, "Localiza um registro", false},
-                 {B_Pesquisa_Principal, "Localiza um registro", false}, {B_Filtro, "Filtra os dados", true},
-                 {B_Print, "Imprime relatório de conferência", true}, {B_Sair, "Fechar a janela", true}};
+    } hints[] = {{B_Novo, QT_TR_NOOP("Cria um novo registro"), false},
+                 {B_Altera, QT_TR_NOOP("Altera o registro corrente"), true},
+                 {B_Exclui, QT_TR_NOOP("Exclui o registro corrente"), true},
+                 {B_Localiza, QT_TR_NOOP("Localiza um registro"), false},
+                 {B_Pesquisa_Principal, QT_TR_NOOP("Localiza um registro"), false},
+                 {B_Filtro, QT_TR_NOOP("Filtra os dados"), true},
+                 {B_Print, QT_TR_NOOP("Imprime relatório de conferência"), true},
+                 {B_Sair, QT_TR_NOOP("Fechar a janela"), true}};
     for (const auto& h : hints) {
         h.b->setToolTip(QString::fromUtf8(h.hint));
         h.b->setShowHint(h.shown);
@@ -90,18 +94,18 @@ TF_EntryGrid5::TF_EntryGrid5(QObject* owner) : TF_Global_Form5(owner) {
 
     PopupMenu1 = new ui::PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
-    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), UI_TEXT("&Novo"), QKeySequence(Qt::Key_Insert), B_Novo);
+    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), UI_TEXT("&Altera"),
                                   QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
-    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), UI_TEXT("&Exclui"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
     N1 = PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F),
+    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), UI_TEXT("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F),
                                   B_Filtro);
-    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), UI_TEXT("&Imprime"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
     N2 = PopupMenu1->addSeparatorItem(QStringLiteral("N2"));
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), UI_TEXT("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
     PopupMenu1->attachTo(this);
 
     ui::on(B_Novo, &QAbstractButton::clicked, this, [this] { B_NovoClick(); });
@@ -114,23 +118,7 @@ TF_EntryGrid5::TF_EntryGrid5(QObject* owner) : TF_Global_Form5(owner) {
 
     siLang_F_EntryGrid5 = new ui::Translator(this);
     siLang_F_EntryGrid5->setObjectName(QStringLiteral("siLang_F_EntryGrid5"));
-    const struct {
-        const char* names;
-        const char* pt;
-        const char* es;
-        const char* en;
-    } texts[] = {{"B_Novo,Novo1", "&Novo", "&Nuevo", "&New"},
-                 {"B_Altera,Altera1", "&Altera", "&Edita", "&Edit"},
-                 {"B_Exclui,Exclui1", "&Exclui", "&Borra", "&Delete"},
-                 {"B_Localiza", "&Localiza", "En&contra", "&Find"},
-                 {"B_Filtro,Filtro1", "&Filtro", "&Filtro", "&Filter"},
-                 {"B_Print,Imprime1", "&Imprime", "&Imprime", "&Print"},
-                 {"B_Sair,Sair1", "&Sair", "&Salir", "E&xit"}};
-    for (const auto& t : texts)
-        for (const QString& name : QString::fromLatin1(t.names).split(u','))
-            siLang_F_EntryGrid5->setCaption(name, {QString::fromUtf8(t.pt), QString::fromUtf8(t.es), QString::fromUtf8(t.en)});
-    siLang_F_EntryGrid5->setString(QStringLiteral("IDS_0"),
-                                   {QStringLiteral("Listagem"), QStringLiteral("Listado"), QStringLiteral("Report")});
+    siLang_F_EntryGrid5->setString(QStringLiteral("IDS_0"), {UI_TEXT("Listagem"), {}, {}});
 }
 
 TF_EntryGrid5::~TF_EntryGrid5() { FormDestroy(); }

@@ -23,6 +23,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/lang.h"
 
 // ---------------------------------------------------------------------------------------
 // Building the clause
@@ -160,11 +161,8 @@ QString renderList(const QString& typed) {
 FilteredStatement build(const QStringList& statement, const QList<Criterion>& criteria, db::Query& mainTable) {
     FilteredStatement out;
     out.work = statement;
-    int where = -1, orderBy = -1;
-    for (int i = 0; i < out.work.size(); ++i) {
-        if (out.work[i].contains(kWhereMarker)) where = i;
-        if (out.work[i].contains(kOrderByMarker)) orderBy = i;
-    }
+    const int where = lastMarkerLine(out.work, kWhereMarker);
+    const int orderBy = lastMarkerLine(out.work, kOrderByMarker);
     // A marker on the very first line counts as absent.
     if (orderBy > 0) {
         out.tail = out.work.mid(orderBy);
@@ -406,11 +404,11 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     BtnInsert = new QToolButton(this);
     BtnInsert->setObjectName(QStringLiteral("BtnInsert"));
     BtnInsert->setIcon(ui::standardPicture(QStringLiteral("insert")));
-    BtnInsert->setToolTip(QStringLiteral("Inserir"));
+    BtnInsert->setToolTip(UI_TEXT("Inserir"));
     BtnDelete = new QToolButton(this);
     BtnDelete->setObjectName(QStringLiteral("BtnDelete"));
     BtnDelete->setIcon(ui::standardPicture(QStringLiteral("remove")));
-    BtnDelete->setToolTip(QStringLiteral("Excluir"));
+    BtnDelete->setToolTip(UI_TEXT("Excluir"));
     for (QToolButton* b : {BtnInsert, BtnDelete}) {
         b->setFixedSize(26, 24);
         b->setAutoRaise(true);
@@ -460,7 +458,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner)
     : ui::Form(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
-    setWindowTitle(QStringLiteral("Filtro"));
+    setWindowTitle(UI_TEXT("Filtro"));
 
     // The criteria: an in-memory table that is never written to the database.
     Q_Criterio = new db::Query(this);
@@ -493,8 +491,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner)
     outer->setSizeConstraint(QLayout::SetFixedSize);  // fixed border
     ToolBar1 = new ui::ToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), ui::standardPicture(QStringLiteral("ok")));
-    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), UI_TEXT("&OK"), ui::standardPicture(QStringLiteral("ok")));
+    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), UI_TEXT("&Cancela"),
                                     ui::standardPicture(QStringLiteral("cancel")));
     ToolBar1->addStretch();
     outer->addWidget(ToolBar1);
@@ -505,7 +503,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner)
     cl->setSpacing(2);
     outer->addWidget(client);
 
-    Label1 = new QLabel(QString::fromUtf8("Critério de Seleção"), client);
+    Label1 = new QLabel(UI_TEXT("Critério de Seleção"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -520,13 +518,13 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner)
 
     auto* header = new QWidget(client);
     header->setFixedHeight(18);
-    Label2 = new QLabel(QStringLiteral("Campo"), header);
+    Label2 = new QLabel(UI_TEXT("Campo"), header);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(campo.x, 2);
-    Label3 = new QLabel(QStringLiteral("Operador"), header);
+    Label3 = new QLabel(UI_TEXT("Operador"), header);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->move(operador.x, 2);
-    Label4 = new QLabel(QStringLiteral("Valor"), header);
+    Label4 = new QLabel(UI_TEXT("Valor"), header);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->move(valor1.x, 2);
     cl->addWidget(header);
@@ -720,15 +718,14 @@ void TF_FiltroGlobal2::Filtro(db::Query* MTable) {
     try {
         s = filtro::build(statement, criteria(), *MTable);
     } catch (const filtro::InvalidDate&) {
-        showError(QString::fromUtf8("Data Inválida!") + QStringLiteral("\n\r") +
-                  QString::fromUtf8("Formato válido : DD/MM/AAAA"));
+        showError(tr("Data Inválida!\n\rFormato válido : DD/MM/AAAA"));
         return;
     } catch (const filtro::InvalidCriterion&) {
-        showError(QString::fromUtf8("Erro no Critério de Seleção!"));
+        showError(tr("Erro no Critério de Seleção!"));
         return;
     }
     if (!TestCriteria(s)) {
-        showError(QString::fromUtf8("Erro no Critério de Seleção!"));
+        showError(tr("Erro no Critério de Seleção!"));
         return;
     }
     MTable->sql().setLines(s.work + s.tail);

@@ -6,10 +6,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
 
 TF_Global_Form5::TF_Global_Form5(QObject* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(UI_TEXT("<Inserir um Título>"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -40,12 +41,12 @@ TF_Single_Form5::TF_Single_Form5(QObject* owner) : TF_Global_Form5(owner) {
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     ToolBar1->addSeparator(QStringLiteral("Template_Separator1"), false);
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), ui::standardPicture("exit"));
-    B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), UI_TEXT("&Sair"), ui::standardPicture("exit"));
+    B_Sair->setToolTip(UI_TEXT("Fechar a tela"));
     ToolBar1->addStretch();
     PopupMenu3 = new ui::PopupMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
+    Sair1 = PopupMenu3->addItem(QStringLiteral("Sair1"), UI_TEXT("&Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
     PopupMenu3->attachTo(this);
     ui::on(B_Sair, &QAbstractButton::clicked, this, &TF_Single_Form5::B_SairClick);
     FormCreate();
@@ -59,15 +60,15 @@ void TF_Single_Form5::formKeyPress(QChar& key) { enterKeyNavigation(*this, key, 
 
 TFilter5::TFilter5(QObject* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("Filter5"));
-    setWindowTitle(QStringLiteral("Filter5"));
+    setWindowTitle(UI_TEXT("Filter5"));
     setKeyPreview(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     ToolBar1 = new ui::ToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    SpeedButton2 = ToolBar1->addButton(QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), ui::standardPicture("ok"));
-    SpeedButton1 = ToolBar1->addButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"),
+    SpeedButton2 = ToolBar1->addButton(QStringLiteral("SpeedButton2"), UI_TEXT("&OK"), ui::standardPicture("ok"));
+    SpeedButton1 = ToolBar1->addButton(QStringLiteral("SpeedButton1"), UI_TEXT("&Cancela"),
                                        ui::standardPicture("cancel"));
     ToolBar1->addStretch();
     outer->addWidget(ToolBar1);

@@ -72,7 +72,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : QObject(owner) {
     logo.image = defaultLogo();
     header.elements.push_back(logo);
     header.elements.push_back(report::makeLabel(QStringLiteral("QRLabel1"), 0, mm(30), bandMm, mm(kTitleHeight),
-                                                QStringLiteral("Título do Relatório"), arial(14), HAlign::Right));
+                                                tr("Título do Relatório"), arial(14), HAlign::Right));
     header.elements.push_back(report::makeHLine(QStringLiteral("QRShape2"), 0, mm(54), bandMm, 1));
 
     Band footer;
@@ -84,12 +84,12 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : QObject(owner) {
     footer.elements.push_back(report::makeLabel(QStringLiteral("QRLabel4"), 0, top, mm(380), mm(kLineHeight),
                                                 QStringLiteral(" ") + reportout::productNameLine(), arial(10)));
     footer.elements.push_back(report::makeLabel(QStringLiteral("QRLabel5"), mm(388), top, mm(56), mm(kLineHeight),
-                                                QStringLiteral("Emissão:"), arial(10)));
+                                                tr("Emissão:"), arial(10)));
     footer.elements.push_back(report::makeSystemValue(QStringLiteral("QRSysData1"), mm(446), top, mm(170),
                                                       mm(kLineHeight), report::SystemValueKind::PrintDateTime,
                                                       arial(10)));
     footer.elements.push_back(report::makeLabel(QStringLiteral("QRLabel6"), mm(624), top, mm(52), mm(kLineHeight),
-                                                QStringLiteral("Página:"), arial(10)));
+                                                tr("Página:"), arial(10)));
     // Right-aligned to the band: it spans the band and follows its width.
     footer.elements.push_back(report::makeSystemValue(QStringLiteral("QRSysData2"), 0, top, bandMm, mm(kLineHeight),
                                                       report::SystemValueKind::PageNumber, arial(10),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/lang.h"
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
@@ -47,12 +49,6 @@ QString quotedName(const QString& name) {
     return u'"' + n + u'"';
 }
 
-int lastLineHolding(const QStringList& lines, const QString& marker) {
-    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i)
-        if (lines[i].contains(marker)) return i;
-    return -1;
-}
-
 bool isRowId(const QString& name) { return name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0; }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
@@ -73,7 +69,7 @@ QVariant valueOfField(db::Query* q, int position) {
 // Shared frame
 
 TPesquisaGlobalBase::TPesquisaGlobalBase(QObject* owner, const QString& searchItemCaption) : ui::Form(owner) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(UI_TEXT("Pesquisa "));
     resize(620, 420);
 
     Query = new db::Query(this);
@@ -104,10 +100,10 @@ TPesquisaGlobalBase::TPesquisaGlobalBase(QObject* owner, const QString& searchIt
     outer->addWidget(DBGrid1, 1);
 
     auto* buttons = new QHBoxLayout;
-    B_Tabela = button(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), this);
+    B_Tabela = button(QStringLiteral("B_Tabela"), UI_TEXT("&Tabela"), this);
     B_Tabela->setVisible(false);
-    B_OK = button(QStringLiteral("B_OK"), QStringLiteral("&OK"), this);
-    B_Cancela = button(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), this);
+    B_OK = button(QStringLiteral("B_OK"), UI_TEXT("&OK"), this);
+    B_Cancela = button(QStringLiteral("B_Cancela"), UI_TEXT("&Cancela"), this);
     buttons->addWidget(B_Tabela);
     buttons->addStretch();
     buttons->addWidget(B_OK);
@@ -118,8 +114,8 @@ TPesquisaGlobalBase::TPesquisaGlobalBase(QObject* owner, const QString& searchIt
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), searchItemCaption, QKeySequence(Qt::Key_F3));
     N1 = PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return), B_OK);
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), UI_TEXT("OK"), QKeySequence(Qt::Key_Return), B_OK);
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), UI_TEXT("Cancela"), QKeySequence(Qt::Key_Escape),
                                    B_Cancela);
     PopupMenu1->attachTo(this);
     PopupMenu1->attachTo(DBGrid1);
@@ -147,6 +143,7 @@ TPesquisaGlobalWord::TPesquisaGlobalWord(QObject* owner, int generation, const Q
     ComboBox2 = new QComboBox(searchArea());
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(operators);
+    ui::translateItems(ComboBox2);
     searchButton_ = button(QString(), searchCaption, searchArea());
     grid->addWidget(ComboBox1, 0, 0);
     grid->addWidget(ComboBox2, 0, 1);
@@ -154,12 +151,12 @@ TPesquisaGlobalWord::TPesquisaGlobalWord(QObject* owner, int generation, const Q
     grid->addWidget(searchButton_, 0, 3);
     grid->setColumnStretch(2, 1);
     auto* cases = new QHBoxLayout;
-    RadioMaiuscula = new QRadioButton(QString::fromUtf8("&Maiúsculas"), searchArea());
+    RadioMaiuscula = new QRadioButton(UI_TEXT("&Maiúsculas"), searchArea());
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QString::fromUtf8("Mi&núsculas"), searchArea());
+    RadioMinuscula = new QRadioButton(UI_TEXT("Mi&núsculas"), searchArea());
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QString::fromUtf8("&Idêntico"), searchArea());
+    RadioIdentico = new QRadioButton(UI_TEXT("&Idêntico"), searchArea());
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     cases->addWidget(RadioMaiuscula);
     cases->addWidget(RadioMinuscula);
@@ -201,7 +198,7 @@ QString TPesquisaGlobalWord::Predicado(const QString& operador, const QString& v
                    .contains(operador)) {
         text = operador + QStringLiteral(" :WordSearch");
     } else {
-        throw core::Error(QStringLiteral("Operador desconhecido: %1").arg(operador));
+        throw core::Error(tr("Operador desconhecido: %1").arg(operador));
     }
     if (bound) *bound = value;
     return text;
@@ -253,8 +250,8 @@ void TPesquisaGlobalWord::formShow() {
 void TPesquisaGlobalWord::Search() {
     Hourglass hourglass;
     QStringList lines = Query->sql().lines();
-    const int w = lastLineHolding(lines, kWhereMarker);
-    const int o = lastLineHolding(lines, kOrderByMarker);
+    const int w = lastMarkerLine(lines, kWhereMarker);
+    const int o = lastMarkerLine(lines, kOrderByMarker);
     if (w < 0 || o < w) throw core::Error(QStringLiteral("Pesquisa: the statement lost its marker lines"));
     lines.erase(lines.begin() + w, lines.begin() + o);
     QString typed = Word_Search->text();
@@ -267,7 +264,7 @@ void TPesquisaGlobalWord::Search() {
         typed = core::lowerCase(typed);
     }
     QString value;
-    const QString predicate = Predicado(ComboBox2->currentText(), typed, &value);
+    const QString predicate = Predicado(ui::itemSource(ComboBox2, ComboBox2->currentIndex()), typed, &value);
     lines.insert(w, kWhereMarker);
     lines.insert(w + 1, QStringLiteral("WHERE ") + column + u' ' + predicate);
     Query->sql().setLines(lines);
@@ -286,7 +283,7 @@ void TPesquisaGlobalWord::Search() {
 void TPesquisaGlobalWord::DBGrid1TitleClick(int column) {
     Hourglass hourglass;
     QStringList lines = Query->sql().lines();
-    const int o = lastLineHolding(lines, kOrderByMarker);
+    const int o = lastMarkerLine(lines, kOrderByMarker);
     if (o < 0) throw core::Error(QStringLiteral("Pesquisa: the statement lost its marker lines"));
     lines.erase(lines.begin() + o, lines.end());
     lines << kOrderByMarker << QStringLiteral("ORDER BY ") + quotedName(DBGrid1->fieldNameOf(column));
@@ -296,14 +293,14 @@ void TPesquisaGlobalWord::DBGrid1TitleClick(int column) {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner)
     : TPesquisaGlobalWord(owner, 5,
-                          {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                          {UI_TEXT("Iniciado"), UI_TEXT("Finalizado"), UI_TEXT("Contendo"),
                            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                            QStringLiteral(">="), QStringLiteral("<>")},
-                          QStringLiteral("&Localizar"), QStringLiteral("Localizar")) {
+                          UI_TEXT("&Localizar"), UI_TEXT("Localizar")) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     B_Localiza = searchButton_;
     B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setToolTip(UI_TEXT("Localiza um registro"));
     B_Localiza->setEnabled(false);
     ui::on(Word_Search, &QLineEdit::textChanged, this,
            [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
@@ -316,10 +313,10 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QObject* owner)
     : TPesquisaGlobalWord(owner, 2,
-                          {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                          {UI_TEXT("Contendo"), UI_TEXT("Iniciado"), UI_TEXT("Finalizado"),
                            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                            QStringLiteral(">="), QStringLiteral("<>")},
-                          QStringLiteral("&Pesquisar"), QStringLiteral("&Localizar")) {
+                          UI_TEXT("&Pesquisar"), UI_TEXT("&Localizar")) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     B_Pesquisa = searchButton_;
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
@@ -333,11 +330,11 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 // ---------------------------------------------------------------------------------------
 // Generation 1
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TPesquisaGlobalBase(owner, QStringLiteral("&Pesquisar")) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TPesquisaGlobalBase(owner, UI_TEXT("&Pesquisar")) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     auto* grid = new QGridLayout(searchArea());
     grid->setContentsMargins(0, 0, 0, 0);
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), searchArea());
+    Label1 = new QLabel(UI_TEXT("Modo de Pesquisa:"), searchArea());
     Label1->setObjectName(QStringLiteral("Label1"));
     const struct {
         QRadioButton*& radio;
@@ -345,9 +342,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TPesquisaGlobalBase(owner
         const char* caption;
         const char* hint;
     } options[] = {
-        {RadioButton1, "RadioButton1", "Conteúdo", "Considera o conteúdo do campo para executar a pesquisa"},
-        {RadioButton2, "RadioButton2", "Iniciado por", "Considera o início do campo para executar a pesquisa"},
-        {RadioButton3, "RadioButton3", "Finalizado por", "Considera o final do campo para executar a pesquisa"},
+        {RadioButton1, "RadioButton1", QT_TR_NOOP("Conteúdo"), QT_TR_NOOP("Considera o conteúdo do campo para executar a pesquisa")},
+        {RadioButton2, "RadioButton2", QT_TR_NOOP("Iniciado por"), QT_TR_NOOP("Considera o início do campo para executar a pesquisa")},
+        {RadioButton3, "RadioButton3", QT_TR_NOOP("Finalizado por"), QT_TR_NOOP("Considera o final do campo para executar a pesquisa")},
     };
     auto* modes = new QHBoxLayout;
     modes->addWidget(Label1);
@@ -360,7 +357,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TPesquisaGlobalBase(owner
     modes->addStretch();
     RadioButton1->setChecked(true);
     Word_Search->setText(QStringLiteral("%"));
-    B_Pesquisa = button(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), searchArea());
+    B_Pesquisa = button(QStringLiteral("B_Pesquisa"), UI_TEXT("&Pesquisar"), searchArea());
     grid->addLayout(modes, 0, 0, 1, 2);
     grid->addWidget(Word_Search, 1, 0);
     grid->addWidget(B_Pesquisa, 1, 1);
@@ -369,7 +366,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TPesquisaGlobalBase(owner
     PopupMenu2 = new ui::PopupMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Pesquisar2 =
-        PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return),
+        PopupMenu2->addItem(QStringLiteral("Pesquisar2"), UI_TEXT("&Localizar"), QKeySequence(Qt::Key_Return),
                             B_Pesquisa);
     PopupMenu2->attachTo(Panel1);
 
@@ -467,7 +464,7 @@ void toggleSortByTitle(ui::DBGrid* grid, int column) {
         q->close();
         q->open();
     } catch (const std::exception&) {
-        ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgType::Error, ui::MsgButton::Ok);
+        ui::messageDlg(QCoreApplication::translate("TPesquisaGlobalBase", "Erro no filtro!"), ui::MsgType::Error, ui::MsgButton::Ok);
         q->sql().setLines(oldLines);
         q->params().assignValues(saved);
         q->open();

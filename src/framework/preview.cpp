@@ -20,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/lang.h"
 
 TF_Preview* F_Preview = nullptr;
 
@@ -34,9 +35,9 @@ struct ZoomItem {
     double percent;
 };
 constexpr ZoomItem kZoomItems[] = {
-    {"Largura da Página", ZoomMode::PageWidth, 0},
-    {"Página Inteira", ZoomMode::WholePage, 0},
-    {"Tamanho Normal", ZoomMode::Percent, 100},
+    {QT_TRANSLATE_NOOP("TF_Preview", "Largura da Página"), ZoomMode::PageWidth, 0},
+    {QT_TRANSLATE_NOOP("TF_Preview", "Página Inteira"), ZoomMode::WholePage, 0},
+    {QT_TRANSLATE_NOOP("TF_Preview", "Tamanho Normal"), ZoomMode::Percent, 100},
     {"10%", ZoomMode::Percent, 10},
     {"25%", ZoomMode::Percent, 25},
     {"50%", ZoomMode::Percent, 50},
@@ -66,7 +67,7 @@ public:
 
 TF_Preview::TF_Preview(QObject* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowTitle(UI_TEXT("Visualização"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(900, 700);
 
@@ -75,19 +76,19 @@ TF_Preview::TF_Preview(QObject* owner) : ui::Form(owner) {
     main->setSpacing(0);
 
     auto* bar = new ui::ToolBar(this);
-    B_Imprime = bar->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), ui::standardPicture(QStringLiteral("print")));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o relatório"));
-    B_SalvaPDF = bar->addButton(QStringLiteral("B_SalvaPDF"), QStringLiteral("&PDF"), ui::standardPicture(QStringLiteral("save")));
-    B_SalvaPDF->setToolTip(QStringLiteral("Salvar o relatório em PDF"));
+    B_Imprime = bar->addButton(QStringLiteral("B_Imprime"), UI_TEXT("&Imprime"), ui::standardPicture(QStringLiteral("print")));
+    B_Imprime->setToolTip(UI_TEXT("Imprimir o relatório"));
+    B_SalvaPDF = bar->addButton(QStringLiteral("B_SalvaPDF"), UI_TEXT("&PDF"), ui::standardPicture(QStringLiteral("save")));
+    B_SalvaPDF->setToolTip(UI_TEXT("Salvar o relatório em PDF"));
     bar->addSeparator(QStringLiteral("Separator1"), true);
-    SpeedButton3 = speedButton(QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward, this);
-    SpeedButton4 = speedButton(QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward, this);
-    SpeedButton5 = speedButton(QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward, this);
-    SpeedButton6 = speedButton(QStringLiteral("SpeedButton6"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward, this);
+    SpeedButton3 = speedButton(QStringLiteral("SpeedButton3"), UI_TEXT("Primeira página"), QStyle::SP_MediaSkipBackward, this);
+    SpeedButton4 = speedButton(QStringLiteral("SpeedButton4"), UI_TEXT("Página anterior"), QStyle::SP_MediaSeekBackward, this);
+    SpeedButton5 = speedButton(QStringLiteral("SpeedButton5"), UI_TEXT("Próxima página"), QStyle::SP_MediaSeekForward, this);
+    SpeedButton6 = speedButton(QStringLiteral("SpeedButton6"), UI_TEXT("Última página"), QStyle::SP_MediaSkipForward, this);
     for (QToolButton* b : {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) bar->layout()->addWidget(b);
     bar->addSeparator(QStringLiteral("Separator2"), true);
 
-    L_Paginacao = new QLabel(QStringLiteral("Paginação"), this);
+    L_Paginacao = new QLabel(UI_TEXT("Paginação"), this);
     L_Paginacao->setObjectName(QStringLiteral("L_Paginacao"));
     NumEdit1 = new TNumEdit(this);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -97,17 +98,18 @@ TF_Preview::TF_Preview(QObject* owner) : ui::Form(owner) {
     bold.setBold(true);
     NumEdit1->setFont(bold);
     NumEdit1->setValue(1);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setToolTip(UI_TEXT("Ir para a página ..."));
     NumEdit1->setFixedWidth(56);
     L_Paginacao->setBuddy(NumEdit1);
 
-    L_Zoom = new QLabel(QStringLiteral("Zoom"), this);
+    L_Zoom = new QLabel(UI_TEXT("Zoom"), this);
     L_Zoom->setObjectName(QStringLiteral("L_Zoom"));
     MerethComboBox1 = new QComboBox(this);
     MerethComboBox1->setObjectName(QStringLiteral("MerethComboBox1"));
     MerethComboBox1->setEditable(false);
-    MerethComboBox1->setToolTip(QStringLiteral("Zoom"));
+    MerethComboBox1->setToolTip(UI_TEXT("Zoom"));
     for (const auto& z : kZoomItems) MerethComboBox1->addItem(QString::fromUtf8(z.text));
+    ui::translateItems(MerethComboBox1);
     MerethComboBox1->setMinimumContentsLength(16);
     L_Zoom->setBuddy(MerethComboBox1);
 
@@ -120,8 +122,8 @@ TF_Preview::TF_Preview(QObject* owner) : ui::Form(owner) {
     bar->layout()->addSpacing(4);
     bar->layout()->addWidget(MerethComboBox1);
     bar->addStretch();
-    B_Sair = bar->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), ui::standardPicture(QStringLiteral("exit")));
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+    B_Sair = bar->addButton(QStringLiteral("B_Sair"), UI_TEXT("&Sair"), ui::standardPicture(QStringLiteral("exit")));
+    B_Sair->setToolTip(UI_TEXT("Fechar a janela"));
     main->addWidget(bar);
 
     ppViewer1 = new report::PageView(this);
@@ -145,14 +147,14 @@ TF_Preview::TF_Preview(QObject* owner) : ui::Form(owner) {
 
     PopupMenu1 = new ui::PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Imprime);
-    PopupMenu1->addItem(QStringLiteral("SalvaPDF1"), QStringLiteral("Salva PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), B_SalvaPDF);
+    PopupMenu1->addItem(QStringLiteral("Imprime1"), UI_TEXT("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Imprime);
+    PopupMenu1->addItem(QStringLiteral("SalvaPDF1"), UI_TEXT("Salva PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), B_SalvaPDF);
     PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
-    ui::MenuItem* goTo = PopupMenu1->addItem(QStringLiteral("IrParaPagina1"), QStringLiteral("Ir para página ..."),
+    ui::MenuItem* goTo = PopupMenu1->addItem(QStringLiteral("IrParaPagina1"), UI_TEXT("Ir para página ..."),
                                              QKeySequence(Qt::CTRL | Qt::Key_G));
-    ui::MenuItem* zoom = PopupMenu1->addItem(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ui::MenuItem* zoom = PopupMenu1->addItem(QStringLiteral("Zoom1"), UI_TEXT("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparatorItem(QStringLiteral("N2"));
-    PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
+    PopupMenu1->addItem(QStringLiteral("Sair1"), UI_TEXT("Sair"), QKeySequence(Qt::Key_Escape), B_Sair);
     PopupMenu1->attachTo(this);
 
     ui::on(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
@@ -270,6 +272,11 @@ void TF_Preview::ppViewer1PageChange() { NumEdit1->setValue(ppViewer1->currentPa
 
 void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->statusText()); }
 
+void TF_Preview::changeEvent(QEvent* e) {
+    ui::Form::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange && doc_) ppViewer1StatusChange();
+}
+
 void TF_Preview::MerethComboBox1Change() {
     const int i = MerethComboBox1->currentIndex();
     if (i >= 0 && i < static_cast<int>(std::size(kZoomItems))) {
@@ -361,7 +368,7 @@ void TF_Preview::savePdf(const QString& path) {
     generateOnce();
     if (!doc_) return;
     report::writePdf(*doc_, path);
-    L_Status->setText(QStringLiteral("Salvo em %1").arg(QFileInfo(path).fileName()));
+    L_Status->setText(tr("Salvo em %1").arg(QFileInfo(path).fileName()));
 }
 
 void TF_Preview::B_SairClick() { close(); }

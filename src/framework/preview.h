@@ -95,6 +95,8 @@ public:
     void Zoom1Click();
 
 protected:
+    // A new language: the page status is said again in it.
+    void changeEvent(QEvent* e) override;
     void formShow() override { FormShow(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 

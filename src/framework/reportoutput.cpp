@@ -1,10 +1,16 @@
 #include "framework/reportoutput.h"
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QStyle>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <memory>
 
 #include "platform/report/document.h"
 #include "platform/report/render.h"
@@ -29,7 +35,59 @@ PreviewSink& sink() {
     static PreviewSink s;
     return s;
 }
+// Icons and type names from the name alone. The default provider guesses a file's type
+// from its contents: opening and closing a database file that this process has open drops
+// the engine's locks on it, and another process may then remove its log under it.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override {
+        QStyle* style = QApplication::style();
+        switch (type) {
+        case Folder:
+            return style->standardIcon(QStyle::SP_DirIcon);
+        case Drive:
+            return style->standardIcon(QStyle::SP_DriveHDIcon);
+        case Computer:
+            return style->standardIcon(QStyle::SP_ComputerIcon);
+        default:
+            return style->standardIcon(QStyle::SP_FileIcon);
+        }
+    }
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Pasta");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo %1").arg(suffix.toUpper());
+    }
+};
+
+NameOnlyIconProvider& nameOnlyIconProvider() {
+    static NameOnlyIconProvider provider;
+    return provider;
+}
+
+// Every file list inside a dialog (the print dialog's file name completer too).
+void listByNameOnly(QObject* dialog) {
+    for (QFileSystemModel* model : dialog->findChildren<QFileSystemModel*>())
+        model->setIconProvider(&nameOnlyIconProvider());
+}
+
 }  // namespace
+
+QFileDialog* createPdfFileDialog(QWidget* parent, const QString& path) {
+    // Qt's own dialog: a platform dialog runs in this process too, with providers of its own.
+    // Opened on the root first: its list starts filling at once, before the provider is set.
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Salvar como PDF"), QDir::rootPath(),
+                                   QStringLiteral("Documento PDF (*.pdf)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setIconProvider(&nameOnlyIconProvider());
+    listByNameOnly(dialog);
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(QFileInfo(path).fileName());
+    return dialog;
+}
 
 QString productNameLine() {
     if (!productLine().isEmpty()) return productLine();
@@ -55,6 +113,7 @@ bool choosePrinter(QPrinter& printer, QWidget* parent, int pageCount) {
         return false;
     }
     QPrintDialog dialog(&printer, parent);
+    listByNameOnly(&dialog);
     dialog.setMinMax(1, std::max(1, pageCount));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     return dialog.exec() == QDialog::Accepted;
@@ -68,9 +127,9 @@ QString choosePdfFile(QWidget* parent, const QString& suggested) {
     }
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty()) dir = QDir::homePath();
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar como PDF"),
-                                                QDir(dir).filePath(suggested),
-                                                QStringLiteral("Documento PDF (*.pdf)"));
+    std::unique_ptr<QFileDialog> dialog(createPdfFileDialog(parent, QDir(dir).filePath(suggested)));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    QString path = dialog->selectedFiles().constFirst();
     if (!path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     return path;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -36,8 +37,11 @@ const PreviewSink& previewSink();
 
 // The system print dialog over `printer` (pages 1..pageCount). False when cancelled.
 bool choosePrinter(QPrinter& printer, QWidget* parent, int pageCount);
-// The system save dialog for a PDF file. Empty when cancelled.
+// The save dialog for a PDF file. Empty when cancelled.
 QString choosePdfFile(QWidget* parent, const QString& suggested);
+// That dialog, not yet shown, in the folder of `path` with its name offered. Its lists
+// never open a file to tell its kind or icon (the caller owns it).
+QFileDialog* createPdfFileDialog(QWidget* parent, const QString& path);
 
 // Prints a generated document: on `printer` as it is set up, or, without one, on the printer
 // chosen in the print dialog (with the page range chosen there). False when cancelled.

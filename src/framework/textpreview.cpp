@@ -29,7 +29,9 @@ void closeTextDocument(textprint::TextDocument& document, const TextPrintSetting
         }
     } release{form};
     form->setWindowTitle(settings.caption);
-    form->setPdfFileName(document.title().isEmpty() ? settings.caption : document.title());
+    form->setPdfFileName(!settings.pdfFileName.isEmpty() ? settings.pdfFileName
+                         : document.title().isEmpty()    ? settings.caption
+                                                         : document.title());
     form->setInitialZoomPercent(settings.zoomPercent);
     form->Execute(pages);
 }

@@ -10,8 +10,9 @@
 
 struct TextPrintSettings {
     QString caption = QStringLiteral("Rdprint Preview");
+    QString pdfFileName;  // what the PDF dialog offers; empty: the document's title, else the caption
     double zoomPercent = 100;  // the preview opens at the stationery's own size
-    textprint::Paper paper;  // A4, 10 mm margins, shrink to fit
+    textprint::Paper paper = textprint::Paper::ofForm();  // the stationery's own size, at 100 %
 };
 
 // Where closed documents go instead of the window; an empty sink restores the window.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Query;
@@ -16,3 +17,8 @@ void sortQueryByField(db::Query& query, const QString& fieldName, const QString&
 
 inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
 inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+
+// The index of the last line of `lines` that holds `marker` as a comment of the statement,
+// -1 when none does. A marker's text inside a quoted literal (a filter value) or inside
+// another comment does not count: typed text never moves the statement's structure.
+int lastMarkerLine(const QStringList& lines, const QString& marker);

@@ -54,6 +54,17 @@ private:
     qsizetype i_ = 0;
 };
 
+// The days the ERP's dates can hold.
+const QDate kFirstDay(1900, 1, 1);
+const QDate kLastDay(9999, 12, 31);
+
+// An error on one line, as the console shows every error (a PL/SQL error has several).
+QString oneLine(const QString& message) {
+    QStringList parts = message.split(u'\n', Qt::SkipEmptyParts);
+    for (QString& p : parts) p = p.trimmed();
+    return parts.join(u' ');
+}
+
 int positiveInt(const QString& option, const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -92,6 +103,10 @@ int runInit(Args& args, QTextStream& out) {
             const QString v = args.value(o);
             opts.until = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
             if (!opts.until.isValid()) throw UsageError{QStringLiteral("--until needs a date YYYY-MM-DD, not '%1'").arg(v)};
+            // The ERP counts days from 30/12/1899 and writes four-digit years.
+            if (opts.until < kFirstDay || opts.until > kLastDay)
+                throw UsageError{QStringLiteral("--until needs a date from %1 to %2, not '%3'")
+                                     .arg(kFirstDay.toString(Qt::ISODate), kLastDay.toString(Qt::ISODate), v)};
             demoOption = true;
         } else {
             throw UsageError{QStringLiteral("unknown init option '%1'").arg(o)};
@@ -100,6 +115,10 @@ int runInit(Args& args, QTextStream& out) {
     if (path.isEmpty()) throw UsageError{QStringLiteral("init needs --db FILE")};
     if (empty == demo) throw UsageError{QStringLiteral("init needs exactly one of --empty and --demo")};
     if (empty && demoOption) throw UsageError{QStringLiteral("--days, --invoices-per-day, --seed and --until go with --demo")};
+    if (demo && opts.until.isValid() && opts.until.addDays(1 - opts.days) < kFirstDay)
+        throw UsageError{QStringLiteral("--days %1 before --until %2 starts before %3")
+                             .arg(opts.days)
+                             .arg(opts.until.toString(Qt::ISODate), kFirstDay.toString(Qt::ISODate))};
     const erpdb::DemoSummary sum = erpdb::createDatabaseFile(path, demo ? &opts : nullptr, force);
     out << path << QStringLiteral(": ") << sum.line() << u'\n';
     return 0;
@@ -111,7 +130,7 @@ bool isPlainDatabase(const QString& path) {
     case erpdb::FileKind::OtherDatabase:
         return true;
     case erpdb::FileKind::Database:
-        return !erpdb::isErpDatabase(*db::SqliteDriver::open(path));
+        return !erpdb::isErpDatabase(*db::SqliteDriver::open(path, false, db::SqliteDriver::Journal::AsIs));
     default:
         return false;  // HostSession::open says what it is
     }
@@ -154,6 +173,8 @@ int runSql(Args& args, QTextStream& out, QTextStream& err) {
     }
     if (path.isEmpty()) throw UsageError{QStringLiteral("sql needs --db FILE")};
     if (statements.isEmpty()) throw UsageError{QStringLiteral("sql needs at least one statement")};
+    for (const QString& text : std::as_const(statements))
+        if (text.trimmed().isEmpty()) throw UsageError{QStringLiteral("sql needs a statement, not an empty text")};
 
     // An ERP database gets its routines and the user's session; any other SQLite database
     // just the dialect.
@@ -161,7 +182,8 @@ int runSql(Args& args, QTextStream& out, QTextStream& err) {
     std::unique_ptr<db::Connection> plain;
     if (isPlainDatabase(path)) {
         if (userGiven) throw core::Error(QStringLiteral("'%1' is not a Kavro ERP database: --user needs one").arg(path));
-        plain = std::make_unique<db::Connection>(db::SqliteDriver::open(path));
+        // A foreign database stays in the journal mode its owner chose.
+        plain = std::make_unique<db::Connection>(db::SqliteDriver::open(path, false, db::SqliteDriver::Journal::AsIs));
     } else {
         erp = HostSession::open(path);
         erp->login(user);
@@ -189,7 +211,7 @@ int runSql(Args& args, QTextStream& out, QTextStream& err) {
             }
         } catch (const core::Error& e) {
             out.flush();
-            err << e.message() << u'\n';
+            err << oneLine(e.message()) << u'\n';
             return 1;
         }
     }
@@ -267,7 +289,7 @@ int runCommand(const QStringList& argv, QTextStream& out, QTextStream& err) {
         err << QStringLiteral("kavro-erp: %1\n").arg(e.message) << usage();
         return 2;
     } catch (const core::Error& e) {
-        err << QStringLiteral("kavro-erp: %1\n").arg(e.message().section(u'\n', 0, 0));
+        err << QStringLiteral("kavro-erp: %1\n").arg(oneLine(e.message()));
         return 1;
     } catch (const std::exception& e) {
         err << QStringLiteral("kavro-erp: %1\n").arg(QString::fromLocal8Bit(e.what()));

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdint>
 
@@ -31,7 +32,10 @@ PluginLibrary::~PluginLibrary() {
 }
 
 QString PluginLibrary::defaultPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libboletimabate.so");
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QDir installed(exeDir + QStringLiteral("/" KAVRO_PRIVATE_LIBDIR_FROM_BINDIR));
+    const QString dir = installed.exists() ? installed.absolutePath() : exeDir;
+    return dir + QStringLiteral("/libboletimabate.so");
 }
 
 bool PluginLibrary::load(const QString& path, QString* error) {

@@ -1,6 +1,6 @@
 #pragma once
 // Loads the slaughter-bulletin plug-in as the ERP host does: dlopen from the host's own
-// folder, then its three exports (and LibLastError) by name.
+// folder (or the package's library folder), then its three exports (and LibLastError) by name.
 #include <QString>
 
 namespace db {
@@ -16,7 +16,8 @@ public:
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-    // The plug-in beside the running executable.
+    // The plug-in in the package's private library folder relative to the running
+    // executable when that folder exists (installed), else beside the executable (build tree).
     static QString defaultPath();
     // Loads it; on failure returns false with a one-line reason.
     bool load(const QString& path, QString* error);

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -82,22 +85,24 @@ QWidget* bulletinWindow() {
     return nullptr;
 }
 
+QString text(const char* source) { return QCoreApplication::translate("host::MainWindow", source); }
+
 class MainWindow : public QMainWindow {
 public:
     MainWindow(PluginLibrary& plugin, const ShellOptions& o, const QString& dbPath, const QString& user) : plugin_(plugin) {
         setWindowTitle(QStringLiteral("Kavro ERP"));
         resize(900, 600);
-        auto* label = new QLabel(QStringLiteral("Kavro ERP — use o menu Pecuária › Boletim Abate"), this);
+        auto* label = new QLabel(text(QT_TRANSLATE_NOOP("host::MainWindow", "Kavro ERP — use o menu Pecuária › Boletim Abate")), this);
         label->setAlignment(Qt::AlignCenter);
         setCentralWidget(label);
-        auto* file = menuBar()->addMenu(QStringLiteral("&Arquivo"));
-        file->addAction(QStringLiteral("&Sair"), QKeySequence::Quit, this, &QWidget::close);
-        auto* pec = menuBar()->addMenu(QStringLiteral("&Pecuária"));
-        QAction* main = pec->addAction(QStringLiteral("&Boletim Abate"), this, [this, o] { open(!o.modeless); });
+        auto* file = menuBar()->addMenu(text(QT_TRANSLATE_NOOP("host::MainWindow", "&Arquivo")));
+        file->addAction(text(QT_TRANSLATE_NOOP("host::MainWindow", "&Sair")), QKeySequence::Quit, this, &QWidget::close);
+        auto* pec = menuBar()->addMenu(text(QT_TRANSLATE_NOOP("host::MainWindow", "&Pecuária")));
+        QAction* main = pec->addAction(text(QT_TRANSLATE_NOOP("host::MainWindow", "&Boletim Abate")), this, [this, o] { open(!o.modeless); });
         main->setShortcut(QKeySequence(Qt::Key_F5));
-        pec->addAction(QStringLiteral("Boletim Abate (&modal)"), this, [this] { open(true); });
-        pec->addAction(QStringLiteral("Boletim Abate (&não modal)"), this, [this] { open(false); });
-        statusBar()->showMessage(QStringLiteral("Banco: %1   Usuário: %2").arg(dbPath, user));
+        pec->addAction(text(QT_TRANSLATE_NOOP("host::MainWindow", "Boletim Abate (&modal)")), this, [this] { open(true); });
+        pec->addAction(text(QT_TRANSLATE_NOOP("host::MainWindow", "Boletim Abate (&não modal)")), this, [this] { open(false); });
+        statusBar()->showMessage(text(QT_TRANSLATE_NOOP("host::MainWindow", "Banco: %1   Usuário: %2")).arg(dbPath, user));
     }
 
 private:
@@ -139,9 +144,24 @@ int takeScreenshot(PluginLibrary& plugin, const QString& file, QTextStream& err)
     return 0;
 }
 
+// The shell's texts and Qt's own dialogs in the session's language (1 Portuguese, 2 Spanish,
+// 3 English); the plug-in follows the same language through the session rows.
+void installLanguage(int language) {
+    const QString code = language == 2 ? QStringLiteral("es") : language == 3 ? QStringLiteral("en") : QStringLiteral("pt_BR");
+    for (const QString& file : {QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + code,
+                                QStringLiteral(":/i18n/kavroerp_") + code}) {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (t->load(file + QStringLiteral(".qm")))
+            QCoreApplication::installTranslator(t);
+        else
+            delete t;
+    }
+}
+
 }  // namespace
 
 int runShell(const ShellOptions& o, QTextStream& err) {
+    installLanguage(o.language);
     const QString dbPath = o.database.isEmpty() ? defaultDatabasePath() : o.database;
     const bool headless = !o.screenshot.isEmpty();
     const auto fail = [&](const QString& message) {

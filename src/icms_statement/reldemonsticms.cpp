@@ -2,11 +2,13 @@
 
 #include <QHBoxLayout>
 
+#include "bulletin/boletimabate.h"
 #include "bulletin/companion.h"
 #include "frame/services.h"
 #include "icms_statement/documentoicms.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/lang.h"
 
 TF_RelDemonstICMS* F_RelDemonstICMS = nullptr;
 
@@ -39,7 +41,7 @@ const char* const kColumns[] = {"ID_REL_DEMONSTRATIVO_ICMS", "ID_BOLETIM_ABATE",
 
 TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
     setObjectName(QStringLiteral("F_RelDemonstICMS"));
-    setWindowTitle(QStringLiteral("Manutenção Demonstrativo de Crédito do ICMS"));
+    setWindowTitle(UI_TEXT("Manutenção Demonstrativo de Crédito do ICMS"));
     resize(1180, 420);
 
     Q_RelDemonstICMS = new db::Query(this);
@@ -106,9 +108,9 @@ TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
-    B_Inserir = smallButton(ClientArea, QStringLiteral("B_Inserir"), QStringLiteral("Novo"), "insert");
-    B_Deletar = smallButton(ClientArea, QStringLiteral("B_Deletar"), QStringLiteral("Excluir"), "remove");
-    Label1 = new QLabel(QStringLiteral("Duplo Clique no Número para alterar"), ClientArea);
+    B_Inserir = smallButton(ClientArea, QStringLiteral("B_Inserir"), UI_TEXT("Novo"), "insert");
+    B_Deletar = smallButton(ClientArea, QStringLiteral("B_Deletar"), UI_TEXT("Excluir"), "remove");
+    Label1 = new QLabel(UI_TEXT("Duplo Clique no Número para alterar"), ClientArea);
     Label1->setObjectName(QStringLiteral("Label1"));
     bar->addWidget(B_Inserir);
     bar->addWidget(B_Deletar);
@@ -118,7 +120,7 @@ TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
 
     DBGrid1 = new ui::DBGrid(ClientArea);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setToolTip(QStringLiteral("Clique 2x na coluna Número para Alterar"));
+    DBGrid1->setToolTip(UI_TEXT("Clique 2x na coluna Número para Alterar"));
     DBGrid1->setDataSource(DS_RelDemonstICMS);
     const auto col = [](const char* field, const char* title, int width) {
         db::GridColumn c;
@@ -127,20 +129,20 @@ TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
         c.width = width;
         return c;
     };
-    DBGrid1->setColumns({col("DATA_ICMS", "Dia/Mês", 85),
-                         col("ESPECIE_ICMS", "Espécie", 60),
-                         col("SERIE_ICMS", "Série", 45),
-                         col("NUMERO_GRID", "Número", 120),
-                         col("CIDADE_ICMS", "Múnicipio", 120),
-                         col("UF", "UF", 35),
-                         col("BASE_CALCULO", "Base de Cálculo", 105),
-                         col("ALIQUOTA_ICMS", "Aliq. %", 55),
-                         col("ICMS_PAGO", "ICMS Pago", 75),
-                         col("NUMERO_NFE", "Número", 65),
-                         col("SERIE", "Série", 45),
-                         col("VALOR_OPERACAO", "Valor Operação", 105),
-                         col("ICMS_INCIDENTE", "ICMS Incidente", 100),
-                         col("CONTA_GRAFICA", "Créd. Conta Gráfica", 130)});
+    DBGrid1->setColumns({col("DATA_ICMS", QT_TR_NOOP("Dia/Mês"), 85),
+                         col("ESPECIE_ICMS", QT_TR_NOOP("Espécie"), 60),
+                         col("SERIE_ICMS", QT_TR_NOOP("Série"), 45),
+                         col("NUMERO_GRID", QT_TR_NOOP("Número"), 120),
+                         col("CIDADE_ICMS", QT_TR_NOOP("Múnicipio"), 120),
+                         col("UF", QT_TR_NOOP("UF"), 35),
+                         col("BASE_CALCULO", QT_TR_NOOP("Base de Cálculo"), 105),
+                         col("ALIQUOTA_ICMS", QT_TR_NOOP("Aliq. %"), 55),
+                         col("ICMS_PAGO", QT_TR_NOOP("ICMS Pago"), 75),
+                         col("NUMERO_NFE", QT_TR_NOOP("Número"), 65),
+                         col("SERIE", QT_TR_NOOP("Série"), 45),
+                         col("VALOR_OPERACAO", QT_TR_NOOP("Valor Operação"), 105),
+                         col("ICMS_INCIDENTE", QT_TR_NOOP("ICMS Incidente"), 100),
+                         col("CONTA_GRAFICA", QT_TR_NOOP("Créd. Conta Gráfica"), 130)});
     DBGrid1->setTitleAlignment(Qt::AlignCenter);
 
     clientLayout()->setContentsMargins(4, 4, 4, 4);
@@ -157,6 +159,10 @@ TF_RelDemonstICMS::TF_RelDemonstICMS(QObject* owner) : TF_Single_Form5(owner) {
 void TF_RelDemonstICMS::FormShow() {
     Q_RelDemonstICMS->close();
     Q_RelDemonstICMS->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
+    rights = applyRowRights(*Q_RelDemonstICMS, *DBGrid1, B_Inserir, B_Deletar);
+    if (F_BoletimAbate)
+        offerRowsFromTheDay(rights, [] { return F_BoletimAbate->hasStatementRows(); },
+                            [] { F_BoletimAbate->generateStatementRows(); });
     Q_RelDemonstICMS->open();
 }
 
@@ -173,27 +179,27 @@ void TF_RelDemonstICMS::Q_RelDemonstICMSAfterInsert(db::Query& dataSet) {
 
 void TF_RelDemonstICMS::Q_RelDemonstICMSBeforePost(db::Query& dataSet) {
     requireFields(dataSet, {
-                               {"data_icms", "Preencha a data !"},
-                               {"especie_icms", "Preencha a espÉcie do icms !"},
-                               {"serie_icms", "Preencha a série icms !"},
-                               {"NUMERO_GRID", "Preencha o documento icms !"},
-                               {"cidade_icms", "Preencha a cidade !"},
-                               {"uf", "Preencha a UF da cidade !"},
-                               {"base_calculo", "Preencha a base de cálculo da nota !"},
-                               {"icms_pago", "Preencha o icms pago !"},
-                               {"aliquota_icms", "Preencha a alíquota de icms !"},
-                               {"numero_nfe", "Preencha o número da nfe!"},
-                               {"serie", "Preencha a série da nfe !"},
-                               {"valor_operacao", "Preencha o valor da operação !"},
-                               {"icms_incidente", "Preencha o icms incidente !"},
-                               {"conta_grafica", "Preencha a conta gráfica !"},
+                               {"data_icms", QT_TRANSLATE_NOOP("RequiredField", "Preencha a data !")},
+                               {"especie_icms", QT_TRANSLATE_NOOP("RequiredField", "Preencha a espÉcie do icms !")},
+                               {"serie_icms", QT_TRANSLATE_NOOP("RequiredField", "Preencha a série icms !")},
+                               {"NUMERO_GRID", QT_TRANSLATE_NOOP("RequiredField", "Preencha o documento icms !")},
+                               {"cidade_icms", QT_TRANSLATE_NOOP("RequiredField", "Preencha a cidade !")},
+                               {"uf", QT_TRANSLATE_NOOP("RequiredField", "Preencha a UF da cidade !")},
+                               {"base_calculo", QT_TRANSLATE_NOOP("RequiredField", "Preencha a base de cálculo da nota !")},
+                               {"icms_pago", QT_TRANSLATE_NOOP("RequiredField", "Preencha o icms pago !")},
+                               {"aliquota_icms", QT_TRANSLATE_NOOP("RequiredField", "Preencha a alíquota de icms !")},
+                               {"numero_nfe", QT_TRANSLATE_NOOP("RequiredField", "Preencha o número da nfe!")},
+                               {"serie", QT_TRANSLATE_NOOP("RequiredField", "Preencha a série da nfe !")},
+                               {"valor_operacao", QT_TRANSLATE_NOOP("RequiredField", "Preencha o valor da operação !")},
+                               {"icms_incidente", QT_TRANSLATE_NOOP("RequiredField", "Preencha o icms incidente !")},
+                               {"conta_grafica", QT_TRANSLATE_NOOP("RequiredField", "Preencha a conta gráfica !")},
                            });
 }
 
 void TF_RelDemonstICMS::Q_RelDemonstICMSAfterPost(db::Query& dataSet) { writeHeldChanges(dataSet); }
 
 void TF_RelDemonstICMS::DBGrid1Enter() {
-    if (Q_RelDemonstICMS->isActive()) Q_RelDemonstICMS->edit();
+    editIfAllowed(*Q_RelDemonstICMS, rights);
 }
 
 void TF_RelDemonstICMS::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers modifiers) {

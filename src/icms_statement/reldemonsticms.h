@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "bulletin/companion.h"
 #include "framework/forms5.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -23,6 +24,8 @@ public:
     ui::DBGrid* DBGrid1;
     QToolButton* B_Inserir;
     QToolButton* B_Deletar;
+    // The session user's rights, read on each show.
+    RowRights rights;
 
     void FormShow();
     void FormClose(ui::CloseAction& action);

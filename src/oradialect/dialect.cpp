@@ -13,6 +13,7 @@
 #include "oradialect/rewrite.h"
 #include "oradialect/sqlite_printer.h"
 #include "oradialect/tokenizer.h"
+#include "oradialect/translate.h"
 #include "platform/core/error.h"
 
 namespace ora {
@@ -130,7 +131,6 @@ struct Dialect::Impl {
     QHash<QString, int> registered;  // upper-case dotted name -> argument count
 
     std::shared_ptr<const Translation> build(const ast::Statement* s);
-    std::shared_ptr<Translation> buildDml(const ast::Statement* s);
 };
 
 Dialect::Dialect(sqlite3* db) : d(std::make_unique<Impl>()) {
@@ -147,12 +147,12 @@ Dialect::Dialect(sqlite3* db) : d(std::make_unique<Impl>()) {
 
 Dialect::~Dialect() = default;
 
-std::shared_ptr<Translation> Dialect::Impl::buildDml(const ast::Statement* s) {
+std::shared_ptr<Translation> buildDml(const ast::Statement* s, const PrinterMaker& make) {
     auto t = std::make_shared<Translation>();
-    SqlitePrinter printer;
+    auto printer = make();
     t->kind = Translation::Kind::Dml;
-    t->sql = printer.statement(s);
-    t->paramNames = printer.params();
+    t->sql = printer->statement(s);
+    t->paramNames = printer->params();
     switch (s->kind) {
     case ast::StmtKind::Insert: t->target = s->insert->table->table; break;
     case ast::StmtKind::Update: t->target = s->update->table->table; break;
@@ -162,22 +162,22 @@ std::shared_ptr<Translation> Dialect::Impl::buildDml(const ast::Statement* s) {
     return t;
 }
 
-std::shared_ptr<const Translation> Dialect::Impl::build(const ast::Statement* s) {
+std::shared_ptr<Translation> buildTranslation(const ast::Statement* s, const PrinterMaker& make) {
     auto t = std::make_shared<Translation>();
     switch (s->kind) {
     case ast::StmtKind::Ignored: t->kind = Translation::Kind::Ignored; return t;
     case ast::StmtKind::Query: {
-        SqlitePrinter printer;
+        auto printer = make();
         t->kind = Translation::Kind::Query;
-        t->sql = printer.statement(s);
-        t->paramNames = printer.params();
+        t->sql = printer->statement(s);
+        t->paramNames = printer->params();
         t->columnNames = s->query->columnNames;
         return t;
     }
     case ast::StmtKind::Insert:
     case ast::StmtKind::Update:
     case ast::StmtKind::Delete:
-    case ast::StmtKind::Truncate: return buildDml(s);
+    case ast::StmtKind::Truncate: return buildDml(s, make);
     case ast::StmtKind::Block: {
         t->kind = Translation::Kind::Block;
         for (const ast::BlockStep& step : s->steps) {
@@ -188,10 +188,10 @@ std::shared_ptr<const Translation> Dialect::Impl::build(const ast::Statement* s)
                 out.routine = ast::joinName(step.routine);
                 if (!step.args.empty()) {
                     auto body = std::make_shared<Translation>();
-                    SqlitePrinter printer;
+                    auto printer = make();
                     body->kind = Translation::Kind::Query;
-                    body->sql = printer.selectList(step.args);
-                    body->paramNames = printer.params();
+                    body->sql = printer->selectList(step.args);
+                    body->paramNames = printer->params();
                     for (size_t i = 0; i < step.args.size(); ++i) body->columnNames << QString::number(i + 1);
                     out.body = body;
                 }
@@ -199,7 +199,7 @@ std::shared_ptr<const Translation> Dialect::Impl::build(const ast::Statement* s)
             }
             case ast::BlockStep::Kind::Statement:
                 out.kind = Translation::Step::Kind::Statement;
-                out.body = buildDml(step.statement);
+                out.body = buildDml(step.statement, make);
                 break;
             case ast::BlockStep::Kind::Commit: out.kind = Translation::Step::Kind::Commit; break;
             case ast::BlockStep::Kind::Rollback: out.kind = Translation::Step::Kind::Rollback; break;
@@ -212,41 +212,19 @@ std::shared_ptr<const Translation> Dialect::Impl::build(const ast::Statement* s)
         }
         return t;
     }
-    case ast::StmtKind::CreateSequence: {
-        QString error;
-        if (!functions->ensureSequenceTable(error))
-            throw core::Error(QStringLiteral("ORA-01031: insufficient privileges (%1)").arg(error));
-        const ast::CreateSequence* cs = s->createSequence;
-        t->kind = Translation::Kind::Ddl;
-        t->target = QLatin1String(kSequenceTable);
-        t->sql = QStringLiteral("INSERT INTO %1 (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (%2, %3, %4)")
-                     .arg(quoteIdent(QString::fromLatin1(kSequenceTable)), quoteString(cs->name))
-                     .arg(cs->start - cs->increment)
-                     .arg(cs->increment);
-        return t;
-    }
-    case ast::StmtKind::DropSequence:
-        t->kind = Translation::Kind::Ddl;
-        t->target = QLatin1String(kSequenceTable);
-        t->sql = QStringLiteral("DELETE FROM %1 WHERE NAME = %2")
-                     .arg(quoteIdent(QString::fromLatin1(kSequenceTable)), quoteString(s->objectName));
-        return t;
     default: {
-        SqlitePrinter printer;
+        auto printer = make();
         t->kind = Translation::Kind::Ddl;
-        t->sql = printer.statement(s);
-        t->paramNames = printer.params();
+        t->sql = printer->statement(s);
+        t->paramNames = printer->params();
         if (s->createTable) t->target = s->createTable->table;
         return t;
     }
     }
 }
 
-std::shared_ptr<const Translation> Dialect::translate(const QString& oracleText) {
-    const auto hit = d->cache.constFind(oracleText);
-    if (hit != d->cache.constEnd()) return hit.value();
-    if (d->catalog->refresh()) d->cache.clear();
-
+std::shared_ptr<const Translation> parseAndBuild(const QString& oracleText, Catalog& catalog,
+                                                 const std::function<std::shared_ptr<const Translation>(const ast::Statement*)>& build) {
     std::vector<Token> tokens;
     LexError lexError;
     if (!tokenize(oracleText, tokens, lexError)) {
@@ -274,16 +252,50 @@ std::shared_ptr<const Translation> Dialect::translate(const QString& oracleText)
             throw core::Error(blockError(e.line, e.column, e.code, QStringLiteral("%1 (%2)").arg(e.message, near)));
         throw core::Error(QStringLiteral("%1: %2 (%3, %4)").arg(e.code, e.message, position(e.line, e.column), near));
     }
-    std::shared_ptr<const Translation> result;
     try {
-        PassContext ctx{arena, *d->catalog, oracleText, tokens};
+        PassContext ctx{arena, catalog, oracleText, tokens};
         runPasses(statement, ctx);
-        result = d->build(statement);
+        return build(statement);
     } catch (const RewriteError& e) {
         if (statement->kind == ast::StmtKind::Block)
             throw core::Error(blockError(e.pos.line, e.pos.column, e.code, e.message));
         throw core::Error(QStringLiteral("%1: %2 (%3)").arg(e.code, e.message, position(e.pos.line, e.pos.column)));
     }
+}
+
+std::shared_ptr<const Translation> Dialect::Impl::build(const ast::Statement* s) {
+    auto t = std::make_shared<Translation>();
+    switch (s->kind) {
+    case ast::StmtKind::CreateSequence: {
+        QString error;
+        if (!functions->ensureSequenceTable(error))
+            throw core::Error(QStringLiteral("ORA-01031: insufficient privileges (%1)").arg(error));
+        const ast::CreateSequence* cs = s->createSequence;
+        t->kind = Translation::Kind::Ddl;
+        t->target = QLatin1String(kSequenceTable);
+        t->sql = QStringLiteral("INSERT INTO %1 (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (%2, %3, %4)")
+                     .arg(quoteIdent(QString::fromLatin1(kSequenceTable)), quoteString(cs->name))
+                     .arg(cs->start - cs->increment)
+                     .arg(cs->increment);
+        return t;
+    }
+    case ast::StmtKind::DropSequence:
+        t->kind = Translation::Kind::Ddl;
+        t->target = QLatin1String(kSequenceTable);
+        t->sql = QStringLiteral("DELETE FROM %1 WHERE NAME = %2")
+                     .arg(quoteIdent(QString::fromLatin1(kSequenceTable)), quoteString(s->objectName));
+        return t;
+    default: return buildTranslation(s, [] { return std::make_unique<SqlitePrinter>(); });
+    }
+}
+
+std::shared_ptr<const Translation> Dialect::translate(const QString& oracleText) {
+    const auto hit = d->cache.constFind(oracleText);
+    if (hit != d->cache.constEnd()) return hit.value();
+    if (d->catalog->refresh()) d->cache.clear();
+
+    std::shared_ptr<const Translation> result =
+        parseAndBuild(oracleText, *d->catalog, [this](const ast::Statement* st) { return d->build(st); });
     if (result->kind == Translation::Kind::Ddl) {
         // the schema is about to change: names and columns seen so far may go stale
         d->cache.clear();

@@ -361,7 +361,9 @@ QString oracleMessageFor(sqlite3* db, int ext, const QString& msg, const Transla
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
+        // The engine locks the whole database for writing: another session is writing.
+        return QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired "
+                              "(database busy: another session is writing, try again)");
     case SQLITE_READONLY: return QStringLiteral("ORA-16000: database open for read-only access (%1)").arg(msg);
     case SQLITE_FULL: return QStringLiteral("ORA-01653: unable to extend table (%1)").arg(msg);
     case SQLITE_CORRUPT:

@@ -146,14 +146,19 @@ void SqlitePrinter::query(const Query* q, QString& out) {
         out.append(QLatin1String(" LIMIT "));
         expr(rownum, out);
     } else if (q->fetchFirst) {
-        out.append(QLatin1String(" LIMIT ORA_ROWNUM_LIMIT('<=', "));
+        out.append(QLatin1String(" LIMIT "));
+        function(out, "ORA_ROWNUM_LIMIT");
+        out.append(QLatin1String("('<=', "));
         expr(q->fetchFirst, out);
         out.append(u')');
     } else if (q->offset) {
-        out.append(QLatin1String(" LIMIT -1"));
+        out.append(QLatin1String(" LIMIT "));
+        out.append(noLimit());
     }
     if (q->offset) {
-        out.append(QLatin1String(" OFFSET max(0, CAST("));
+        out.append(QLatin1String(" OFFSET "));
+        out.append(maxFunction());
+        out.append(QLatin1String("(0, CAST("));
         expr(q->offset, out);
         out.append(QLatin1String(" AS INTEGER))"));
     }
@@ -167,6 +172,7 @@ void SqlitePrinter::queryTerm(const QueryTerm& t, bool compound, QString& out) {
             out.append(QLatin1String(" LIMIT "));
             expr(t.core->rownumLimit, out);
             out.append(u')');
+            out.append(anonymousAlias());
         } else {
             core(t.core, out);
         }
@@ -182,6 +188,7 @@ void SqlitePrinter::queryTerm(const QueryTerm& t, bool compound, QString& out) {
     out.append(QLatin1String("SELECT * FROM ("));
     query(p, out);
     out.append(u')');
+    out.append(anonymousAlias());
 }
 
 void SqlitePrinter::core(const Core* c, QString& out) {
@@ -249,13 +256,7 @@ void SqlitePrinter::fromTerm(const FromTerm& t, QString& out) {
 
 void SqlitePrinter::fromItem(const FromItem* it, QString& out) {
     switch (it->kind) {
-    case FromKind::Table:
-        appendIdent(out, it->table);
-        if (!it->alias.isEmpty() && it->alias != it->table) {
-            out.append(QLatin1String(" AS "));
-            appendIdent(out, it->alias);
-        }
-        return;
+    case FromKind::Table: tableRef(out, it->table, it->alias); return;
     case FromKind::Dual:
         out.append(QLatin1String("(SELECT 'X' AS \"DUMMY\") AS "));
         appendIdent(out, it->alias);
@@ -267,6 +268,8 @@ void SqlitePrinter::fromItem(const FromItem* it, QString& out) {
         if (!it->alias.isEmpty()) {
             out.append(QLatin1String(" AS "));
             appendIdent(out, it->alias);
+        } else {
+            out.append(anonymousAlias());
         }
         return;
     case FromKind::Group:
@@ -292,11 +295,13 @@ void SqlitePrinter::orderItems(const std::vector<OrderItem>& items, QString& out
 
 void SqlitePrinter::operand(const Expr* e, Type against, QString& out, int minPrec) {
     if (against == Type::Number && convertsToNumber(e)) {
-        out.append(QLatin1String("ORA_NUM("));
+        function(out, "ORA_NUM");
+        out.append(u'(');
         expr(e, out);
         out.append(u')');
     } else if (against == Type::Date && convertsToDate(e)) {
-        out.append(QLatin1String("ORA_TO_DATE("));
+        function(out, "ORA_TO_DATE");
+        out.append(u'(');
         expr(e, out);
         out.append(u')');
     } else {
@@ -314,15 +319,12 @@ void SqlitePrinter::expr(const Expr* e, QString& out, int minPrec) {
         if (e->text.endsWith(u'.')) out.append(u'0');
         break;
     case ExprKind::String: out.append(quoteString(e->text)); break;
-    case ExprKind::Param:
-        out.append(u'?');
-        out.append(QString::number(param(e->text)));
-        break;
+    case ExprKind::Param: paramRef(out, param(e->text)); break;
     case ExprKind::Column:
         if (e->pseudo == Pseudo::Rownum)
             raise("ORA-03001", QStringLiteral("unimplemented feature: ROWNUM in this position"), e->pos);
         if (e->pseudo == Pseudo::Rowid) {
-            out.append(QLatin1String("rowid"));
+            out.append(rowidName());
             break;
         }
         if (e->outerMark)
@@ -330,7 +332,7 @@ void SqlitePrinter::expr(const Expr* e, QString& out, int minPrec) {
         for (size_t i = 0; i < e->name.size(); ++i) {
             if (i) out.append(u'.');
             if (i + 1 == e->name.size() && e->name[i].text == QLatin1String("ROWID") && !e->name[i].quoted) {
-                out.append(QLatin1String("rowid"));
+                out.append(rowidName());
             } else {
                 appendIdent(out, e->name[i].text);
             }
@@ -341,7 +343,8 @@ void SqlitePrinter::expr(const Expr* e, QString& out, int minPrec) {
         out.append(u'-');
         const Expr* a = e->args.front();
         if (convertsToNumber(a)) {
-            out.append(QLatin1String("ORA_NUM("));
+            function(out, "ORA_NUM");
+            out.append(u'(');
             expr(a, out);
             out.append(u')');
         } else {
@@ -472,15 +475,7 @@ void SqlitePrinter::chain(const Expr* e, QString& out) {
     }
     if (first == ChainOp::Concat) {
         // ORA_CONCAT skips NULLs and prints numbers as Oracle does; dates go through TO_CHAR.
-        auto piece = [&](const Expr* a, QString& o) {
-            if (a->type == Type::Date) {
-                o.append(QLatin1String("ORA_TO_CHAR("));
-                expr(a, o);
-                o.append(u')');
-            } else {
-                expr(a, o);
-            }
-        };
+        auto piece = [&](const Expr* a, QString& o) { concatPiece(a, o); };
         // Long chains are split into a shallow tree of calls (SQLite takes 127 arguments
         // per call and only a few dozen nested calls).
         std::vector<QString> level;
@@ -493,7 +488,9 @@ void SqlitePrinter::chain(const Expr* e, QString& out) {
         do {
             std::vector<QString> next;
             for (size_t i = 0; i < level.size(); i += kMaxConcatArgs) {
-                QString call = QStringLiteral("ORA_CONCAT(");
+                QString call;
+                function(call, "ORA_CONCAT");
+                call.append(u'(');
                 for (size_t k = i; k < std::min(level.size(), i + kMaxConcatArgs); ++k) {
                     if (k > i) call.append(QLatin1String(", "));
                     call.append(level[k]);
@@ -515,7 +512,9 @@ void SqlitePrinter::chain(const Expr* e, QString& out) {
                 acc.append(QLatin1String(" * "));
                 operand(r, Type::Number, acc, 7);
             } else {
-                QString call = QStringLiteral("ORA_DIV(");
+                QString call;
+                function(call, "ORA_DIV");
+                call.append(u'(');
                 call.append(acc);
                 call.append(QLatin1String(", "));
                 operand(r, Type::Number, call, 0);
@@ -537,7 +536,9 @@ void SqlitePrinter::chain(const Expr* e, QString& out) {
         const Expr* r = e->args[i + 1];
         const bool add = e->ops[i] == ChainOp::Add;
         if (accType == Type::Date && r->type == Type::Date && !add) {
-            QString call = QStringLiteral("ORA_DATE_DIFF(");
+            QString call;
+            function(call, "ORA_DATE_DIFF");
+            call.append(u'(');
             call.append(acc);
             call.append(QLatin1String(", "));
             expr(r, call);
@@ -545,7 +546,9 @@ void SqlitePrinter::chain(const Expr* e, QString& out) {
             acc = std::move(call);
             accType = Type::Number;
         } else if (accType == Type::Date) {
-            QString call = QStringLiteral("ORA_DATE_ADD(");
+            QString call;
+            function(call, "ORA_DATE_ADD");
+            call.append(u'(');
             call.append(acc);
             call.append(add ? QLatin1String(", ") : QLatin1String(", -("));
             operand(r, Type::Number, call, 0);
@@ -553,7 +556,9 @@ void SqlitePrinter::chain(const Expr* e, QString& out) {
             call.append(u')');
             acc = std::move(call);
         } else if (r->type == Type::Date && add) {
-            QString call = QStringLiteral("ORA_DATE_ADD(");
+            QString call;
+            function(call, "ORA_DATE_ADD");
+            call.append(u'(');
             expr(r, call);
             call.append(QLatin1String(", "));
             call.append(acc);
@@ -599,7 +604,7 @@ void SqlitePrinter::decode(const Expr* e, QString& out) {
         const Expr* s = e->args[i];
         out.append(QLatin1String(" WHEN "));
         operand(x, s->type, out, 5);
-        out.append(QLatin1String(" IS "));
+        out.append(sameOperator());
         operand(s, x->type, out, 5);
         out.append(QLatin1String(" THEN "));
         expr(e->args[i + 1], out);
@@ -628,7 +633,8 @@ void SqlitePrinter::func(const Expr* e, QString& out) {
     }
     if (name == QLatin1String("ORA_SYSDATE")) {
         // The constant argument lets the value be computed once per statement.
-        out.append(QLatin1String("ORA_SYSDATE(0)"));
+        function(out, "ORA_SYSDATE");
+        out.append(QLatin1String("(0)"));
         return;
     }
     if (name == QLatin1String("ORA_DATE_LITERAL")) {
@@ -636,10 +642,10 @@ void SqlitePrinter::func(const Expr* e, QString& out) {
         if (!normalizeDateLiteral(e->args.front()->text, iso))
             raise("ORA-01861", QStringLiteral("literal does not match format string ('%1')").arg(e->args.front()->text),
                   e->pos);
-        out.append(quoteString(iso));
+        dateLiteral(out, iso);
         return;
     }
-    out.append(QLatin1String(b->target));
+    function(out, b->target);
     out.append(u'(');
     if (e->distinct) out.append(QLatin1String("DISTINCT "));
     if (e->starArg) {
@@ -734,7 +740,7 @@ void SqlitePrinter::constraintDef(const ConstraintDef& c, bool tableLevel, QStri
             out.append(u' ');
         }
         out.append(QLatin1String("REFERENCES "));
-        appendIdent(out, c.refTable);
+        tableName(out, c.refTable);
         if (!c.refColumns.isEmpty()) columns(c.refColumns);
         if (!c.onDelete.isEmpty()) {
             out.append(QLatin1String(" ON DELETE "));
@@ -747,7 +753,7 @@ void SqlitePrinter::constraintDef(const ConstraintDef& c, bool tableLevel, QStri
 void SqlitePrinter::columnDef(const ColumnDef& c, QString& out) {
     appendIdent(out, c.name);
     out.append(u' ');
-    out.append(c.type);
+    columnType(out, c.type);
     if (c.defaultValue) {
         out.append(QLatin1String(" DEFAULT ("));
         expr(c.defaultValue, out);
@@ -764,7 +770,7 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::Insert: {
         const Insert* ins = s->insert;
         out.append(QLatin1String("INSERT INTO "));
-        appendIdent(out, ins->table->table);
+        tableName(out, ins->table->table);
         if (!ins->columns.isEmpty()) {
             out.append(QLatin1String(" ("));
             for (int i = 0; i < ins->columns.size(); ++i) {
@@ -790,11 +796,7 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::Update: {
         const Update* up = s->update;
         out.append(QLatin1String("UPDATE "));
-        appendIdent(out, up->table->table);
-        if (!up->table->alias.isEmpty() && up->table->alias != up->table->table) {
-            out.append(QLatin1String(" AS "));
-            appendIdent(out, up->table->alias);
-        }
+        tableRef(out, up->table->table, up->table->alias);
         out.append(QLatin1String(" SET "));
         for (size_t i = 0; i < up->sets.size(); ++i) {
             const Assignment& a = up->sets[i];
@@ -822,11 +824,7 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::Delete: {
         const Delete* d = s->del;
         out.append(QLatin1String("DELETE FROM "));
-        appendIdent(out, d->table->table);
-        if (!d->table->alias.isEmpty() && d->table->alias != d->table->table) {
-            out.append(QLatin1String(" AS "));
-            appendIdent(out, d->table->alias);
-        }
+        tableRef(out, d->table->table, d->table->alias);
         if (d->where) {
             out.append(QLatin1String(" WHERE "));
             expr(d->where, out);
@@ -836,7 +834,7 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::CreateTable: {
         const CreateTable* ct = s->createTable;
         out.append(QLatin1String("CREATE TABLE "));
-        appendIdent(out, ct->table);
+        tableName(out, ct->table);
         if (ct->asQuery) {
             out.append(QLatin1String(" AS "));
             query(ct->asQuery, out);
@@ -858,16 +856,16 @@ QString SqlitePrinter::statement(const Statement* s) {
     }
     case StmtKind::AddColumn:
         out.append(QLatin1String("ALTER TABLE "));
-        appendIdent(out, s->objectName);
+        tableName(out, s->objectName);
         out.append(QLatin1String(" ADD COLUMN "));
         columnDef(*s->addColumn, out);
         break;
     case StmtKind::CreateIndex: {
         const CreateIndex* ci = s->createIndex;
         out.append(ci->unique ? QLatin1String("CREATE UNIQUE INDEX ") : QLatin1String("CREATE INDEX "));
-        appendIdent(out, ci->name);
+        indexName(out, ci->name);
         out.append(QLatin1String(" ON "));
-        appendIdent(out, ci->table);
+        tableName(out, ci->table);
         out.append(QLatin1String(" ("));
         for (size_t i = 0; i < ci->columns.size(); ++i) {
             if (i) out.append(QLatin1String(", "));
@@ -885,7 +883,7 @@ QString SqlitePrinter::statement(const Statement* s) {
     case StmtKind::CreateView: {
         const CreateView* cv = s->createView;
         out.append(QLatin1String("CREATE VIEW "));
-        appendIdent(out, cv->name);
+        tableName(out, cv->name);
         if (!cv->columns.isEmpty()) {
             out.append(QLatin1String(" ("));
             for (int i = 0; i < cv->columns.size(); ++i) {
@@ -900,19 +898,19 @@ QString SqlitePrinter::statement(const Statement* s) {
     }
     case StmtKind::DropTable:
         out.append(QLatin1String("DROP TABLE "));
-        appendIdent(out, s->objectName);
+        tableName(out, s->objectName);
         break;
     case StmtKind::DropIndex:
         out.append(QLatin1String("DROP INDEX "));
-        appendIdent(out, s->objectName);
+        tableName(out, s->objectName);
         break;
     case StmtKind::DropView:
         out.append(QLatin1String("DROP VIEW "));
-        appendIdent(out, s->objectName);
+        tableName(out, s->objectName);
         break;
     case StmtKind::Truncate:
         out.append(QLatin1String("DELETE FROM "));
-        appendIdent(out, s->objectName);
+        tableName(out, s->objectName);
         break;
     case StmtKind::Ignored:
     case StmtKind::Block:
@@ -922,5 +920,46 @@ QString SqlitePrinter::statement(const Statement* s) {
     }
     return out;
 }
+
+// SQLite spellings of what differs between engines.
+void SqlitePrinter::tableName(QString& out, const QString& storageName) { appendIdent(out, storageName); }
+
+void SqlitePrinter::tableRef(QString& out, const QString& storageName, const QString& alias) {
+    tableName(out, storageName);
+    if (!alias.isEmpty() && alias != storageName) {
+        out.append(QLatin1String(" AS "));
+        appendIdent(out, alias);
+    }
+}
+
+void SqlitePrinter::indexName(QString& out, const QString& name) { appendIdent(out, name); }
+
+void SqlitePrinter::paramRef(QString& out, int n) {
+    out.append(u'?');
+    out.append(QString::number(n));
+}
+
+void SqlitePrinter::function(QString& out, const char* target) { out.append(QLatin1String(target)); }
+
+void SqlitePrinter::concatPiece(const Expr* a, QString& out) {
+    if (a->type == Type::Date) {
+        function(out, "ORA_TO_CHAR");
+        out.append(u'(');
+        expr(a, out);
+        out.append(u')');
+    } else {
+        expr(a, out);
+    }
+}
+
+void SqlitePrinter::dateLiteral(QString& out, const QString& iso) { out.append(quoteString(iso)); }
+
+void SqlitePrinter::columnType(QString& out, const QString& oracleType) { out.append(oracleType); }
+
+QLatin1String SqlitePrinter::sameOperator() const { return QLatin1String(" IS "); }
+QLatin1String SqlitePrinter::noLimit() const { return QLatin1String("-1"); }
+QLatin1String SqlitePrinter::maxFunction() const { return QLatin1String("max"); }
+QLatin1String SqlitePrinter::rowidName() const { return QLatin1String("rowid"); }
+QLatin1String SqlitePrinter::anonymousAlias() const { return QLatin1String(""); }
 
 }  // namespace ora

@@ -13,6 +13,7 @@ namespace ora {
 
 class SqlitePrinter {
 public:
+    virtual ~SqlitePrinter() = default;
     // Throws RewriteError for what cannot be expressed (a leftover ROWNUM ...).
     QString statement(const ast::Statement* s);
     QString query(const ast::Query* q);
@@ -22,7 +23,24 @@ public:
     // Distinct parameter names in the order of their ?N numbers.
     const QStringList& params() const { return params_; }
 
-private:
+protected:
+    // What differs between engines; the defaults print SQLite.
+    virtual void tableName(QString& out, const QString& storageName);
+    virtual void tableRef(QString& out, const QString& storageName, const QString& alias);
+    virtual void indexName(QString& out, const QString& name);
+    virtual void paramRef(QString& out, int n);
+    // A function of ours or of the engine by the name SQLite knows it by.
+    virtual void function(QString& out, const char* target);
+    virtual void concatPiece(const ast::Expr* e, QString& out);
+    virtual void dateLiteral(QString& out, const QString& iso);
+    virtual void columnType(QString& out, const QString& oracleType);
+    virtual QLatin1String sameOperator() const;  // NULL matches NULL
+    virtual QLatin1String noLimit() const;
+    virtual QLatin1String maxFunction() const;
+    virtual QLatin1String rowidName() const;
+    // after a subquery in FROM that has no name (the server wants one)
+    virtual QLatin1String anonymousAlias() const;
+
     void query(const ast::Query* q, QString& out);
     void queryTerm(const ast::QueryTerm& t, bool compound, QString& out);
     void core(const ast::Core* c, QString& out);

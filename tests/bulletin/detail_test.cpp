@@ -77,39 +77,61 @@ TEST_F(DetailTest, MovementFiguresFromEntriesSlaughterAndThePreviousBulletin) {
     erp->addPurchase({.day = thisYear, .farmUf = QStringLiteral("SP"), .items = {{.heads = 60}}});
     erp->addPurchase({.day = thisYear, .farmUf = QStringLiteral("MS"), .items = {{.heads = 40}}});
     const qint64 first = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
+    // Number 4 of other series come first: another company, the other kind, the other group.
+    erp->addBulletin({.company = 2, .day = thisYear.addDays(-1), .number = 4, .balance = 77});
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 4, .kind = QStringLiteral("T"), .balance = 66});
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 4, .group = Erp::kBubalinos, .balance = 55});
     erp->addBulletin({.day = thisYear.addDays(-1), .number = 4, .balance = 30});
     const qint64 fifth = erp->addBulletin({.day = thisYear, .number = 5, .group = Erp::kBovinos, .kind = QStringLiteral("P")});
     const qint64 seventh = erp->addBulletin({.day = thisYear, .number = 7});
-    // Number 12 of last year: its previous bulletin is looked up as 11 of this year.
+    // Number 12 of last year: its previous bulletin is 11 of its own year, not of this one.
     const QDate lastYear(year - 1, 12, 30);
     const qint64 twelfth = erp->addBulletin({.day = lastYear, .number = 12});
-    erp->addBulletin({.company = 2, .day = thisYear.addDays(-3), .number = 11, .balance = 8});
+    erp->addBulletin({.day = lastYear.addDays(-1), .number = 11, .balance = 8});
+    erp->addBulletin({.day = thisYear.addDays(-3), .number = 11, .balance = 9});
+    erp->addBulletin({.company = 2, .day = lastYear.addDays(-3), .number = 11, .balance = 10});
+    // A series for the whole day runs across the groups: its previous may be of another group.
+    const qint64 wholeDay = erp->addBulletin({.day = thisYear, .number = 3, .grouped = 0});
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 2, .group = Erp::kBubalinos, .grouped = 0, .balance = 14});
 
     openScreen();
     const struct {
         const char* what;
         qint64 id;
         QDate day;
-        bool asks;  // the computed balance differs from the stored one
         Figures figures;
     } cases[] = {
-        {"first bulletin", first, thisYear, false, {"-", "0", "60", "40", "100", "100", "100", "100", "0"}},
-        {"previous found", fifth, thisYear, true, {"4", "30", "60", "40", "100", "130", "100", "100", "30"}},
+        {"first bulletin", first, thisYear, {"-", "0", "60", "40", "100", "100", "100", "100", "0"}},
+        {"previous found", fifth, thisYear, {"4", "30", "60", "40", "100", "130", "100", "100", "30"}},
         // No previous bulletin: its number reads 0 and (A) keeps what it showed.
-        {"no previous", seventh, thisYear, true, {"0", "30", "60", "40", "100", "100", "100", "100", "0"}},
-        {"previous of another year", twelfth, lastYear, true, {"11", "8", "0", "0", "0", "8", "0", "0", "8"}},
+        {"no previous", seventh, thisYear, {"0", "30", "60", "40", "100", "100", "100", "100", "0"}},
+        {"previous of another year", twelfth, lastYear, {"11", "8", "0", "0", "0", "8", "0", "0", "8"}},
+        {"series of the whole day", wholeDay, thisYear, {"2", "14", "60", "40", "100", "114", "100", "100", "14"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.asks) ui::testing::queueAnswer(ModalResult::No);
+        const QVariant before = stored("SALDO_PROXIMO_BOLETIM", c.id);
         openDetail(c.id, c.day, [&](TF_BoletimAbateDetalhe& d) {
             expectFigures(d, c.figures);
             if (c.id == fifth) snapshot(&d, QStringLiteral("boletimabatedetalhe"));
         });
-        EXPECT_EQ(ui::testing::takeMessageBoxes().size(), c.asks ? 1 : 0);
+        // Nothing typed: closing asks nothing and leaves the stored balance as it was.
+        EXPECT_EQ(ui::testing::takeMessageBoxes().size(), 0);
         EXPECT_EQ(screen->MainTable->state(), db::Query::State::Browse);
+        EXPECT_EQ(stored("SALDO_PROXIMO_BOLETIM", c.id), before);
     }
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+TEST_F(DetailTest, ClosingAfterTypingStillAsks) {
+    erp->addBulletin({.day = thisYear.addDays(-1), .number = 1, .balance = 40});
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 2, .balance = 155});
+    openScreen();
+    ui::testing::queueAnswer(ModalResult::No);
+    openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) { leaveTo(d.DBEdit1, d.DBEdit2, QStringLiteral("2")); });
+    EXPECT_EQ(ui::testing::takeMessageBoxes().size(), 1);
+    EXPECT_EQ(stored("SALDO_PROXIMO_BOLETIM", b).toDouble(), 155);
+    EXPECT_TRUE(stored("QTDE_SAIDA_EMPE", b).isNull());
 }
 
 TEST_F(DetailTest, TypedExitsRecomputeAndAreSaved) {
@@ -140,6 +162,33 @@ TEST_F(DetailTest, TypedExitsRecomputeAndAreSaved) {
     EXPECT_FALSE(screen->MainTable->updatesPending());
 }
 
+// Exits are counts of heads: "2,5" and "-7" are refused, naming the edit by its caption.
+TEST_F(DetailTest, ExitsTakeWholeNonNegativeCountsOnly) {
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
+    openScreen();
+    openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) {
+        const struct {
+            ui::DBEdit* edit;
+            const char* caption;
+            const char* typed;
+        } cases[] = {{d.DBEdit1, "Saídas em Pé", "2,5"}, {d.DBEdit3, "Quantidade da saída 1", "-7"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            leaveTo(c.edit, d.DBEdit2, QString::fromLatin1(c.typed));
+            ASSERT_EQ(handled.size(), 1);
+            EXPECT_EQ(handled[0], QStringLiteral("%1: informe um número inteiro, não negativo (\"%2\" não serve).")
+                                      .arg(QString::fromUtf8(c.caption), QString::fromLatin1(c.typed)));
+            handled.clear();
+            ui::processMessages();
+            c.edit->reset();
+        }
+        EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).isNull());
+        EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QUANTIDADE_SAIDA1")).isNull());
+        d.DBEdit2->setFocus();
+    });
+    EXPECT_TRUE(stored("QTDE_SAIDA_EMPE", b).isNull());
+}
+
 TEST_F(DetailTest, SaveRefusedByTheServerKeepsWhatWasTyped) {
     erp->exec(QStringLiteral("UPDATE \"KAVRO_FIS.EMPRESA\" SET CONTABILIZACAO_ONLINE = 1 WHERE CODIGO_EMPRESA = 1"));
     erp->addAccountingPeriod(1, QDate(year, 2, 1), QDate(year, 2, 28), true);
@@ -160,6 +209,37 @@ TEST_F(DetailTest, SaveRefusedByTheServerKeepsWhatWasTyped) {
     EXPECT_TRUE(stored("QTDE_SAIDA_EMPE", b).isNull());
     load(thisYear);
     EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).isNull());
+}
+
+// "Novo" on a certificate and closing without typing: the blank certificate is not offered
+// for saving; once something was typed, it is.
+TEST_F(DetailTest, AnUntouchedNewCertificateClosesWithoutAQuestion) {
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 0});
+    openScreen();
+    openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) {
+        for (ui::ToolButton* add : {d.SpeedButton4, d.SpeedButton2}) {
+            ui::testing::onNextModal([&](ui::Form& f) {
+                activate(&f);
+                f.close();
+            });
+            add->click();
+            EXPECT_TRUE(ui::testing::takeMessageBoxes().isEmpty()) << add->objectName().toStdString();
+        }
+        ui::testing::onNextModal([&](ui::Form& f) {
+            auto& c = static_cast<TF_BoletimAbateCertificadoII&>(f);
+            activate(&c);
+            c.DBEdit1->setFocus();
+            QTest::keyClicks(c.DBEdit1, QStringLiteral("c-1"));
+            ui::testing::queueAnswer(ModalResult::No);
+            c.close();
+        });
+        d.SpeedButton4->click();
+        EXPECT_EQ(ui::testing::takeMessageBoxes().size(), 1);
+        EXPECT_TRUE(d.Q_CertificadoII->isEmpty());
+        EXPECT_TRUE(d.Q_CertificadoIV->isEmpty());
+    });
+    EXPECT_EQ(erp->count(QStringLiteral("KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO")), 0);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
 TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
@@ -236,6 +316,30 @@ TEST_F(DetailTest, CertificatesGetTheirKeyBulletinTypeAndState) {
     EXPECT_EQ(rows[1][3].toInt(), 1);
 }
 
+// Certificates are added only with the right to insert and removed only with the right to delete.
+TEST_F(DetailTest, CertificateButtonsFollowTheInsertAndDeleteRights) {
+    const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 3});
+    const struct {
+        const char* login;
+        int noInsert, noDelete;
+    } cases[] = {{"SEM_INCLUIR", 1, 0}, {"SEM_EXCLUIR", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        erp->addUser({.login = QString::fromLatin1(c.login), .noInsert = c.noInsert, .noDelete = c.noDelete});
+        loginAs(QString::fromLatin1(c.login));
+        erp->session().setCurrentCompany(1);
+        openScreen();
+        openDetail(b, thisYear, [&](TF_BoletimAbateDetalhe& d) {
+            for (ui::ToolButton* add : {d.SpeedButton4, d.SpeedButton2}) EXPECT_EQ(add->isEnabled(), !c.noInsert);
+            for (ui::ToolButton* change : {d.SpeedButton5, d.SpeedButton3}) EXPECT_TRUE(change->isEnabled());
+            for (ui::ToolButton* remove : {d.SpeedButton6, d.SpeedButton7}) EXPECT_EQ(remove->isEnabled(), !c.noDelete);
+            EXPECT_FALSE(d.DBEdit1->isReadOnly());
+        });
+        closeScreen();
+    }
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
 TEST_F(DetailTest, WithoutTheUpdateRightTheScreenIsFrozenAndSavesNothing) {
     erp->addUser({.login = QStringLiteral("CONSULTA"), .noUpdate = 1});
     const qint64 b = erp->addBulletin({.day = thisYear, .number = 1, .balance = 3});
@@ -251,7 +355,10 @@ TEST_F(DetailTest, WithoutTheUpdateRightTheScreenIsFrozenAndSavesNothing) {
         EXPECT_FALSE(d.Modifica1->isEnabled());
         EXPECT_TRUE(d.DBGrid1->isReadOnly());
         EXPECT_EQ(d.DBText1->text(), QStringLiteral("0"));  // computed, not saved
+        // Nothing can be typed that closing would throw away.
         leaveTo(d.DBEdit1, d.DBEdit2, QStringLiteral("5"));
+        EXPECT_NE(d.DBEdit1->text(), QStringLiteral("5"));
+        EXPECT_TRUE(screen->MainTable->fieldByName(QStringLiteral("QTDE_SAIDA_EMPE")).isNull());
     });
     EXPECT_TRUE(ui::testing::takeMessageBoxes().isEmpty());
     EXPECT_EQ(stored("SALDO_PROXIMO_BOLETIM", b).toDouble(), 3);

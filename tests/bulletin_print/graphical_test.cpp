@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kTol = 0.2;     // mm
-constexpr double kLeft = 15.0;   // page margins of both layouts
+constexpr double kLeft = 10.5;   // page margins of both layouts
 constexpr double kTop = 12.0;
 
 class GraphicalTest : public PrintTest {
@@ -105,6 +105,7 @@ TEST_F(GraphicalTest, GeneratesThePrintedRowsOnceAndChoosesTheLayout) {
     expectAt(variant, {"CONTRIBUINTE", 1, kTop, 17.7, 6.6, 27.6, false});
     expectAt(variant, {"BOI", 1, kTop + 48.7, 18.5, 18.0, 22.8, false});
     expectAt(variant, {"Declaramos,", 1, kTop + 48.7 + 188.4, 16.9, 81.2, 140, false});
+    probe::expectInsideThePaper(g.pdf, 4.0);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
@@ -151,7 +152,8 @@ TEST_F(GraphicalTest, PlacesTheBulletinAndComputesTheMovement) {
     EXPECT_NEAR(pdf.pages[0].height(), 355.6, 0.4);
 
     const double detail = kTop + 90.2;
-    const double sameRows = detail + 19.1, otherRows = detail + 117.7;
+    // The first row of each list starts clear of the rule under the column heads (19.3, 118.0).
+    const double sameRows = detail + 19.5, otherRows = detail + 118.1;
     const At front[] = {
         {"BOLETIM", 1, kTop, 49.5, 9.0, 54.5, false},
         {"FRIGORÍFICO", 1, kTop, 24.3, 27.0, 121.4, false},
@@ -187,6 +189,45 @@ TEST_F(GraphicalTest, PlacesTheBulletinAndComputesTheMovement) {
     for (const auto& a : back) expectAt(pdf, a);
     // The front's header does not repeat on the back.
     EXPECT_EQ(pdf.count(QStringLiteral("ESTABELECIMENTO"), 2), 0);
+    probe::expectInsideThePaper(g.pdf, 4.0);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+// The balance brought forward comes from number - 1 of the same series, also when bulletins of
+// other kinds, companies or groups were made in between; both layouts take it.
+TEST_F(GraphicalTest, ThePreviousBulletinIsOfTheSameSeries) {
+    erp->addBulletin({.day = day.addDays(-1), .number = 6, .balance = 5});
+    erp->addBulletin({.day = day.addDays(-1), .number = 19, .kind = QStringLiteral("T"), .balance = 3});
+    erp->addBulletin({.company = 2, .day = day.addDays(-1), .number = 6, .balance = 70});
+    erp->addBulletin({.day = day.addDays(-1), .number = 6, .group = Erp::kBubalinos, .balance = 60});
+    const qint64 b = erp->addBulletin({.day = day, .number = 7});
+    openScreen();
+    Graphical g = printGraphical(b, QStringLiteral("serie"));
+    ASSERT_EQ(g.pages, 2);
+    probe::PdfText pdf = probe::readPdf(g.pdf);
+    expectAt(pdf, {"006/2025", 2, kTop, 45.0, 16.9, 17.2, false});
+    EXPECT_EQ(screen->prints->bulletinForm.standard().variable(QStringLiteral("ppVariable1")).toInt(), 5);
+
+    erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.PARAMETROS\" SET PORTARIA_BOLETIM_ABATE = 1 WHERE CODIGO_EMPRESA = 1"));
+    g = printGraphical(b, QStringLiteral("serievariante"));
+    EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
+    EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QStringLiteral("ppVariable29")).toInt(), 5);
+    EXPECT_EQ(probe::readPdf(g.pdf).count(QStringLiteral("006/2025"), 1), 1);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+// "This state" of the movement is the company's own state, not a fixed one.
+TEST_F(GraphicalTest, EntriesOfTheCompanysOwnStateCountAsThisState) {
+    erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.PARAMETROS\" SET PORTARIA_BOLETIM_ABATE = 1 WHERE CODIGO_EMPRESA = 2"));
+    const qint64 b = erp->addBulletin({.company = 2, .day = day, .number = 1});
+    erp->addPurchase({.company = 2, .day = day, .farmUf = QStringLiteral("MS"), .items = {{.heads = 19}}});
+    erp->addPurchase({.company = 2, .day = day, .farmUf = QStringLiteral("SP"), .items = {{.heads = 4}}});
+    openScreen();
+    screen->DBLookupComboBox1->setKeyValue(2);
+    const Graphical g = printGraphical(b, QStringLiteral("desteestado"));
+    EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
+    EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QStringLiteral("ppVariable30")).toInt(), 19);
+    EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QStringLiteral("ppVariable31")).toInt(), 4);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 

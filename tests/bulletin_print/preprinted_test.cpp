@@ -63,8 +63,9 @@ TEST_F(PreprintedTest, PlacesEveryValueOfTheSheetAndOfTheBackPage) {
     erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.ESPECIE_GADO\" SET DESCRICAO = 'VACA DE CORTE PRENHE' WHERE ID_ESPECIE_GADO = 2"));
     const qint64 b = erp->addBulletin({.day = day, .number = 7});
     setExits(b, 1, QStringLiteral("DOAÇÃO"), 2, QStringLiteral("MORTE"), 3);
-    // The previous bulletin is number 6 of the current year.
-    erp->addBulletin({.day = QDate(QDate::currentDate().year(), 1, 2), .number = 6, .balance = 12});
+    // The previous bulletin is number 6 of the bulletin's own year.
+    erp->addBulletin({.day = day.addDays(-1), .number = 6, .balance = 12});
+    erp->addBulletin({.day = QDate(QDate::currentDate().year() + 1, 1, 2), .number = 6, .balance = 99});
     erp->addPurchase({.day = day, .items = {{.species = Erp::kBoi, .heads = 10, .unitValue = 1234.5, .weight = 2500.25}}});
     erp->addPurchase({.day = day, .items = {{.species = Erp::kVaca, .heads = 4, .unitValue = 0, .weight = 0}}});
     // Another state, special regime: taxed 850 + 150 of producer ICMS, capped at 12 % of it.
@@ -167,6 +168,28 @@ TEST_F(PreprintedTest, PlacesEveryValueOfTheSheetAndOfTheBackPage) {
     for (const auto& p : back) expectPlaced(pages[1], p);
     EXPECT_EQ(screen->prints->carried.uf, QStringLiteral("MS"));
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+}
+
+// A certificate number longer than its columns is cut before the next field, which keeps its
+// own columns with a blank between.
+TEST_F(PreprintedTest, LongCertificateNumbersStayInTheirColumns) {
+    const qint64 b = erp->addBulletin({.day = day, .number = 1});
+    erp->addCertificate(b, 1, QStringLiteral("SP"), 1234.56, QStringLiteral("CERT-0012345678901234"));
+    erp->addCertificate(b, 0, QStringLiteral("GO"), 12345.67, QStringLiteral("CERTIFICADO-IV-99"));
+    openScreen();
+    const auto pages = printPreprinted(b);
+    ASSERT_FALSE(pages.empty());
+    const Placed cases[] = {
+        {29, 56, Op::ImpF, kNormal, "CERT-00"},
+        {29, 64, Op::ImpF, kNormal, "SP"},
+        {29, 75, Op::ImpD, kNormal, "1.234,56"},
+        {53, 56, Op::ImpF, kNormal, "CERTIFICA"},
+        {53, 75, Op::ImpD, kNormal, "12.345,67"},
+    };
+    for (const auto& p : cases) expectPlaced(pages[0], p);
+    // The printed line keeps a blank between the fields.
+    EXPECT_TRUE(lineText(pages[0], 29).contains(QStringLiteral("CERT-00 SP 1.234,56"))) << lineText(pages[0], 29).toStdString();
+    EXPECT_TRUE(lineText(pages[0], 53).contains(QStringLiteral("CERTIFICA 12.345,67"))) << lineText(pages[0], 53).toStdString();
 }
 
 TEST_F(PreprintedTest, AnEmptyBulletinOfAnotherCompanyPrintsZeroTotalsAndANegativeBalance) {

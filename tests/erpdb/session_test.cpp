@@ -190,10 +190,14 @@ TEST(ErpSession, BalanceCarriedByABulletin) {
     erp.addBulletin({.company = 1, .day = QDate(2024, 3, 4), .number = 5, .balance = 99});
     // A bulletin of no recorded kind counts as own slaughter.
     erp.addBulletin({.company = 1, .day = QDate(2025, 3, 6), .number = 6, .kind = QVariant(), .balance = 8});
+    // Two species groups numbered apart: number 7 of each; the other group's is the later one.
+    erp.addBulletin({.company = 1, .day = QDate(2025, 3, 7), .number = 7, .group = ErpFixture::kBovinos, .balance = 21});
+    erp.addBulletin({.company = 1, .day = QDate(2025, 3, 7), .number = 7, .group = ErpFixture::kBubalinos, .balance = 2});
     erpdb::Session& s = erp.session();
     struct Case {
         QVariant company, year, number, kind;
         QVariant expected;
+        QVariant group = {};
     };
     const Case cases[] = {
         {1, "2025", "005", "P", 12},
@@ -204,9 +208,12 @@ TEST(ErpSession, BalanceCarriedByABulletin) {
         {1, "2025", "004", "P", QVariant()},
         {1, QVariant(), QVariant(), "P", QVariant()},  // no previous bulletin
         {1, "2025", "005", QVariant(), QVariant()},
+        {1, "2025", "007", "P", 21, ErpFixture::kBovinos},
+        {1, "2025", "007", "P", 2, ErpFixture::kBubalinos},
+        {1, "2025", "007", "P", 2},  // no group: the latest of that number
     };
     for (const Case& c : cases) {
-        const QVariant got = s.saldoProximoBoletim(c.company, c.year, c.number, c.kind);
+        const QVariant got = s.saldoProximoBoletim(c.company, c.year, c.number, c.kind, c.group);
         EXPECT_EQ(got.isValid(), c.expected.isValid()) << qPrintable(c.number.toString());
         if (c.expected.isValid()) {
             EXPECT_DOUBLE_EQ(got.toDouble(), c.expected.toDouble());

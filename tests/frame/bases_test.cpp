@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "frame/library.h"
+#include "frame/services.h"
 #include "framework/detailgrid5.h"
 #include "framework/entrygrid5.h"
 #include "framework/titlesort.h"
@@ -204,7 +205,13 @@ TEST_F(BasesTest, NoUpdateFreezesTheScreenUntilANewRecord) {
             EXPECT_FALSE(d.B_Novo->isEnabled());
             EXPECT_FALSE(d.Grava1->isEnabled());
             EXPECT_TRUE(d.B_Sair->isEnabled());
-            d.edit->setText("X");
+            // Nothing can be typed that would be thrown away on closing.
+            const QString before = d.edit->text();
+            d.edit->setFocus();
+            QTest::keyClicks(d.edit, "X");
+            EXPECT_EQ(d.edit->text(), before);
+            EXPECT_EQ(b.MainTable->state(), db::Query::State::Edit);
+            EXPECT_FALSE(QueryHasChanges(b.MainTable));
             f.close();  // no question when the user may not change
         });
         d.AlteraRegistro(b.MainTable);
@@ -218,6 +225,7 @@ TEST_F(BasesTest, NoUpdateFreezesTheScreenUntilANewRecord) {
         EXPECT_TRUE(d.B_Grava->isEnabled());
         EXPECT_TRUE(d.B_Novo->isEnabled());
         EXPECT_TRUE(d.Grava1->isEnabled());
+        EXPECT_FALSE(d.edit->isReadOnly());
         f.close();
     });
     d.NovoRegistro(b.MainTable);

@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlite_driver.h"
 #include "platform/ui/lang.h"
+#include "platform/ui/input.h"
 #include "platform/ui/testing.h"
 #include "support/erpfixture.h"
 
@@ -134,6 +135,16 @@ TEST_F(FrameTest, ErrorDialogShowsTheServerMessageAndCopiesBoth) {
     for (const QString& l : F_Erro->Memo1->toPlainText().split('\n')) memo += l + "\r\n";
     EXPECT_EQ(copied, "****** Mensagem Exibida ******\r\n" + memo + "\r\n\r\n" +
                           "****** Mensagem Técnica ******\r\nsomething unknown\nsecond line\r\n");
+}
+
+// A refused input is shown as it names the field; its technical text stays for support.
+TEST_F(FrameTest, ErrorDialogShowsAnInputRefusalAsItIs) {
+    frame::dbSync(&erp.connection());
+    ui::testing::onNextModal([](ui::Form& f) { f.setModalResult(ui::ModalResult::Ok); });
+    F_Erro->Translate(nullptr, ui::InputError(QStringLiteral("Quantidade: \"abc\" não é um número."),
+                                              QStringLiteral("'abc' is not a valid floating point value for field 'QUANTIDADE'")));
+    EXPECT_EQ(F_Erro->Memo1->toPlainText(), QStringLiteral("Quantidade: \"abc\" não é um número."));
+    EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("'abc' is not a valid floating point value for field 'QUANTIDADE'"));
 }
 
 TEST_F(FrameTest, AccountingErrorsListTheInconsistenciesInstead) {

@@ -14,6 +14,7 @@
 #include "host/cli.h"
 #include "host/hostsession.h"
 #include "platform/core/error.h"
+#include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 #include "support/erpfixture.h"
 #include "support/tempdir.h"
@@ -182,6 +183,11 @@ TEST(HostCli, UsageAndBadInput) {
         {{"init", "--db", dir.path("x.db"), "--empty", "--days", "3"}, 2, "go with --demo"},
         {{"init", "--db", dir.path("x.db"), "--demo", "--days", "-3"}, 2, "positive whole number"},
         {{"init", "--db", dir.path("x.db"), "--demo", "--until", "2025-13-01"}, 2, "YYYY-MM-DD"},
+        {{"init", "--db", dir.path("x.db"), "--demo", "--until", "0001-01-02"}, 2, "from 1900-01-01 to 9999-12-31"},
+        {{"init", "--db", dir.path("x.db"), "--demo", "--days", "10", "--until", "1900-01-05"}, 2, "starts before"},
+        {{"sql", "--db", erp, ""}, 2, "not an empty text"},
+        {{"sql", "--db", erp, "select 1 from dual", "  "}, 2, "not an empty text"},
+        {{"sql", "--db", erp, "begin kavro.nao_existe; end;"}, 1, "PLS-00201"},
         {{"sql", "--db", erp}, 2, "at least one statement"},
         {{"sql", "--db", erp, "--param", "X", "select 1 from dual"}, 2, "NAME=VALUE"},
         {{"sql", "--db", dir.path("missing.db"), "select 1 from dual"}, 1, "does not exist"},
@@ -308,6 +314,76 @@ TEST(HostCli, SqlPrintsRowsAndStopsAtTheFirstError) {
     r = kavroErp({"sql", "--db", erp, "--user", "consulta",
                   "select nvl(kavro.pkg_kavro.get_NO_INSERT,0) no_insert, kavro.pkg_kavro.get_empresa empresa from dual"});
     EXPECT_EQ(r.out, QStringLiteral("NO_INSERT\tEMPRESA\n1\t1\n")) << qPrintable(r.err);
+
+    // A read-only user's write is refused by the database itself, nothing changed.
+    r = kavroErp({"sql", "--db", erp, "--user", "consulta", "update kavro_pec.grupo_especie set descricao = 'X'"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QLatin1String("ORA-01031: insufficient privileges"))) << qPrintable(r.err);
+    r = kavroErp({"sql", "--db", erp, "select count(*) n from kavro_pec.grupo_especie where descricao = 'X'"});
+    EXPECT_EQ(r.out, QStringLiteral("N\n0\n")) << qPrintable(r.err);
+}
+
+// Another process that takes itself for the last user removes the log under an open
+// connection (this process's locks were dropped by a descriptor of the file closed outside
+// the engine): what the connection writes then fails, and nothing is reported as saved.
+TEST(HostSession, ALogRemovedByAnotherProcessFailsLoudly) {
+    testsupport::TempDir dir;
+    const QString erp = dir.path("erp.kdb");
+    ASSERT_EQ(kavroErp({"init", "--db", erp, "--demo", "--days", "1", "--invoices-per-day", "2", "--until",
+                        "2025-03-07"})
+                  .code,
+              0);
+    auto shell = host::HostSession::open(erp);
+    shell->login("ADMIN");
+    const QString update = QStringLiteral("update kavro_pec.grupo_especie set descricao = :d where id_grupo_especie = 1");
+    shell->connection().execute(update, {{"d", "ANTES"}});
+    // Nothing in the process reads the file outside the engine: another process's use
+    // leaves the log alone.
+    ASSERT_EQ(erpdb::inspectFile(erp), erpdb::FileKind::Database);
+    EXPECT_EQ(kavroErp({"sql", "--db", erp, "select 1 from dual"}).code, 0);
+    ASSERT_TRUE(QFileInfo::exists(erp + "-wal"));
+    shell->connection().execute(update, {{"d", "DURANTE"}});
+
+    {
+        QFile f(erp);  // what a file dialog's type guess did
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        f.read(16);
+    }
+    EXPECT_EQ(kavroErp({"sql", "--db", erp, "select 1 from dual"}).code, 0);
+    ASSERT_FALSE(QFileInfo::exists(erp + "-wal"));  // the other process removed the log
+    const QStringList writes = {
+        update,
+        "BEGIN\n  KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(:DATA, 1, 1, 'P');\n  COMMIT;\nEND;",
+    };
+    for (const QString& w : writes) {
+        try {
+            shell->connection().execute(w, {{"d", "DEPOIS"}, {"DATA", QDate(2025, 3, 7).startOfDay()}});
+            ADD_FAILURE() << "reported as saved into a removed log: " << qPrintable(w);
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-03113"))) << qPrintable(e.message());
+        }
+    }
+    shell.reset();
+    const Outcome r = kavroErp({"sql", "--db", erp, "select descricao from kavro_pec.grupo_especie where id_grupo_especie = 1",
+                                "select count(*) n from kavro_pec.boletim_abate where data = to_date('07/03/2025', 'DD/MM/YYYY')"});
+    EXPECT_EQ(r.out, QStringLiteral("DESCRICAO\nDURANTE\nN\n0\n")) << qPrintable(r.err);
+}
+
+// Any other SQLite database stays in the journal mode its owner chose.
+TEST(HostCli, SqlLeavesAForeignDatabaseAsItIs) {
+    testsupport::TempDir dir;
+    const QString plain = dir.path("plain.db");
+    db::SqliteDriver::open(plain, true, db::SqliteDriver::Journal::AsIs)
+        ->executeScript("PRAGMA journal_mode=DELETE; CREATE TABLE T (A NUMBER)");
+    const Outcome r = kavroErp({"sql", "--db", plain, "insert into t values (1)", "select count(*) n from t"});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("N\n1\n"));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray header = f.read(20);
+    EXPECT_EQ(header[18], 1);  // rollback journal, not WAL
+    EXPECT_EQ(header[19], 1);
+    EXPECT_EQ(QDir(dir.path("")).entryList({"*-wal", "*-shm"}, QDir::Files), QStringList{});
 }
 
 // The shell without a display: the bulletin screen's picture, the session rows consumed by

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kTol = 0.2;
 // Page origin (margins) and band tops, in millimetres from the paper's corner.
-constexpr double kLeft = 0.4, kHeader = 1.3, kDetail = kHeader + 26.723, kSummary = kDetail + 141.023;
+constexpr double kLeft = 4.0, kHeader = 1.3, kDetail = kHeader + 26.723, kSummary = kDetail + 141.023;
 
 class StatementFormLayout : public StatementTest {
 protected:
@@ -100,6 +100,7 @@ TEST_F(StatementFormLayout, TheFormLandsAtItsMillimetres) {
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_NEAR(pdf.pages[0].width(), 355.6, 0.4);
     EXPECT_NEAR(pdf.pages[0].height(), 215.9, 0.4);
+    probe::expectInsideThePaper(path, 4.0);
 
     // The first row's document over several lines, each right-aligned in its column; the
     // municipality and the amounts on its last line, the next row below that line.
@@ -252,15 +253,22 @@ TEST_F(StatementFormLayout, WithoutRowsTheFormShowsOnlyTheBulletin) {
     EXPECT_FALSE(shown.contains(QStringLiteral("0,00")));
 }
 
-TEST_F(StatementFormLayout, AnEmptyBulletinListStillPrintsTheFormOfNoBulletin) {
+// Without a bulletin neither form goes out blank: the clerk is told there is nothing to print.
+TEST_F(StatementFormLayout, AnEmptyBulletinListPrintsNothingAndSaysSo) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     openOn(day);
     ASSERT_TRUE(screen->MainTable->isEmpty());
-    const report::Document doc = printFormLayout();
-    EXPECT_EQ(doc.pageCount(), 1);
-    const QStringList shown = texts(doc);
-    EXPECT_TRUE(shown.contains(QStringLiteral("ANEXO AO BOLETIM DE ABATE")));
-    EXPECT_FALSE(shown.contains(QStringLiteral("05/03/2025")));
+    for (const bool formLayout : {true, false}) {
+        SCOPED_TRACE(formLayout ? "form layout" : "pre-printed");
+        screen->CheckBox1->setChecked(formLayout);
+        ui::testing::queueAnswer(ui::ModalResult::Ok);
+        screen->B_ImprimeDemonstrativoClick();  // no preview opens (an unexpected modal fails)
+        const auto boxes = ui::testing::takeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Não há boletim selecionado para imprimir."));
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(F_Preview, nullptr);
+    }
     EXPECT_EQ(erp->count(QStringLiteral("KAVRO_PEC.REL_DEMONSTRATIVO_ICMS")), 0);
     EXPECT_TRUE(handled.isEmpty());
 }

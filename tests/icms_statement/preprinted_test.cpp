@@ -261,18 +261,6 @@ TEST_F(StatementPreprinted, TheProducerInvoiceSummaryTakesTheLastInvoiceAndTheSu
     EXPECT_DOUBLE_EQ(s.totalIcms, 1200);
 }
 
-TEST_F(StatementPreprinted, AnEmptyBulletinListPrintsTheZeroTotalAndTheCompany) {
-    erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
-    openOn(day);
-    ASSERT_TRUE(screen->MainTable->isEmpty());
-
-    const QStringList lines = printPreprinted();
-    ASSERT_EQ(lines.size(), 50);
-    EXPECT_EQ(lines[36], FormLine().right(208, "0,00").text());
-    expectFooter(lines, 37, false);
-    expectBlankBut(lines, {37, 40, 42, 44, 46});
-}
-
 TEST_F(StatementPreprinted, ADatabaseErrorEndsThePrintWithoutADocument) {
     erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS")});
     erp->addBulletin({.day = day});

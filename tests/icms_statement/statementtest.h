@@ -97,7 +97,7 @@ protected:
         const QString keep = qEnvironmentVariable("KAVRO_REPORT_KEEP");
         if (keep.isEmpty()) return;
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        report::writePdf(textprint::toReportDocument(doc), keep + QLatin1Char('/') +
+        report::writePdf(textprint::toReportDocument(doc, TextPrintSettings().paper), keep + QLatin1Char('/') +
                                                                QString::fromLatin1(info->test_suite_name()) +
                                                                QLatin1Char('_') + QString::fromLatin1(info->name()) +
                                                                QStringLiteral("_preimpresso.pdf"));

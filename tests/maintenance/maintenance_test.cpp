@@ -20,6 +20,7 @@
 #include "platform/ui/lang.h"
 #include "platform/ui/testing.h"
 #include "support/activate.h"
+#include "erpdb/erpdb.h"
 #include "support/erpfixture.h"
 
 namespace {
@@ -174,7 +175,9 @@ protected:
 // ---- bulletin maintenance grid ------------------------------------------------------------
 
 TEST_F(Maintenance, BulletinWithoutRowsStartsANewRowThatIsWrittenWhenPosted) {
+    ui::testing::queueAnswer(ui::ModalResult::No);  // not filled from the day's invoices
     TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    ASSERT_EQ(boxTexts().size(), 1);
     db::Query* q = s->Q_RelBoletimAbate;
     ui::DBGrid* grid = s->DBGrid1;
     // The grid takes the focus when the window shows; entering it on an empty list starts a row.
@@ -222,14 +225,19 @@ TEST_F(Maintenance, BulletinRowRefusesEachEmptyValueAndWritesOnClose) {
     addRow(9001);
     TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
     db::Query* q = s->Q_RelBoletimAbate;
-    for (const char* field : {"LOCALIDADE_UF", "DESCRICAO_ESPECIE_GRUPO", "DESCRICAO_ESPECIE_GADO", "QUANTIDADE",
-                              "VALOR_UNITARIO", "VALOR_TOTAL", "PESO", "VALOR_CREDITO"}) {
+    // Each message names the field by what the grid shows.
+    const QPair<const char*, const char*> fields[] = {
+        {"LOCALIDADE_UF", "Localidade"},     {"DESCRICAO_ESPECIE_GRUPO", "Grupo de Espécie"},
+        {"DESCRICAO_ESPECIE_GADO", "Espécie Gado"}, {"QUANTIDADE", "Quantidade"},
+        {"VALOR_UNITARIO", "Valor Unitário"}, {"VALOR_TOTAL", "Valor Tributado"},
+        {"PESO", "Peso"},                     {"VALOR_CREDITO", "Valor Credito"}};
+    for (const auto& [field, caption] : fields) {
         SCOPED_TRACE(field);
         q->edit();
         q->fieldByName(field).clear();
         ui::testing::queueAnswer(ui::ModalResult::Ok);
         EXPECT_FALSE(s->close());  // the window stays open with the row as it is
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Valor não pode ser nulo!")});
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Valor não pode ser nulo! Campo: ") + QString::fromUtf8(caption)});
         EXPECT_TRUE(s->isVisible());
         EXPECT_EQ(q->state(), State::Edit);
         EXPECT_TRUE(q->fieldByName(field).isNull());
@@ -244,19 +252,48 @@ TEST_F(Maintenance, BulletinRowRefusesEachEmptyValueAndWritesOnClose) {
     dropScreen(F_RelBoletimAbate);
 }
 
-TEST_F(Maintenance, BulletinRowsAreDeletedAtOnceWithoutQuestion) {
+TEST_F(Maintenance, BulletinRowsAreDeletedAtOnceAfterAConfirmation) {
     addRow(9001);
     addRow(9002, {{"LOCALIDADE_UF", "FE"}});
     TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
     EXPECT_EQ(cellText(s->DBGrid1, 1, "LOCALIDADE"), QStringLiteral("FE"));
     s->Q_RelBoletimAbate->setRecNo(2);
+    ui::testing::queueAnswer(ui::ModalResult::No);  // not confirmed: nothing goes
+    s->B_Deletar->click();
+    EXPECT_EQ(erp.count("KAVRO_PEC.REL_BOLETIM_ABATE"), 2);
+    ui::testing::queueAnswer(ui::ModalResult::Yes);
     s->B_Deletar->click();
     EXPECT_EQ(erp.rows("SELECT ID_REL_BOLETIM_ABATE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\""),
               (QList<QVariantList>{{9001}}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("Deseja excluir registro?"), QStringLiteral("Deseja excluir registro?")}));
+    ui::testing::queueAnswer(ui::ModalResult::Yes);
     s->B_Deletar->click();
-    s->B_Deletar->click();  // an empty list: nothing happens
+    s->B_Deletar->click();  // an empty list: nothing happens, nothing is asked
     EXPECT_EQ(erp.count("KAVRO_PEC.REL_BOLETIM_ABATE"), 0);
-    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+    dropScreen(F_RelBoletimAbate);
+}
+
+// Esc in an open cell editor drops the cell's typing; the window stays.
+TEST_F(Maintenance, EscInACellEndsTheEditNotTheWindow) {
+    addRow(9001);
+    TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    ui::DBGrid* grid = s->DBGrid1;
+    grid->setFocus();
+    grid->setSelectedColumn(columnOf(grid, "QUANTIDADE"));
+    QTest::keyClicks(grid, QStringLiteral("77"));
+    ASSERT_TRUE(grid->isEditingCell());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(grid->isEditingCell());
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 10);
+    // Out of the cell, Esc closes as before.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(erp.scalar("SELECT QUANTIDADE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\"").toDouble(), 10);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
     dropScreen(F_RelBoletimAbate);
 }
@@ -282,6 +319,68 @@ TEST_F(Maintenance, BulletinRowRefusedByTheServerKeepsWhatWasTyped) {
     EXPECT_EQ(erp.scalar("SELECT QUANTIDADE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_REL_BOLETIM_ABATE = 9001").toDouble(),
               999);
     dropScreen(F_RelBoletimAbate);
+}
+
+// A head count takes whole, non-negative numbers only; the refusal names the column.
+TEST_F(Maintenance, HeadCountsAreWholeAndNotNegative) {
+    addRow(9001);
+    TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    ui::DBGrid* grid = s->DBGrid1;
+    grid->setFocus();
+    grid->setSelectedColumn(columnOf(grid, "QUANTIDADE"));
+    for (const char* typed : {"2,5", "-7"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClicks(grid, QString::fromLatin1(typed));
+        ASSERT_TRUE(grid->isEditingCell());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(handled.size(), 1);
+        EXPECT_EQ(handled[0], QStringLiteral("Quantidade: informe um número inteiro, não negativo (\"%1\" não serve).")
+                                  .arg(QString::fromLatin1(typed)));
+        handled.clear();
+        EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 10);
+        if (grid->isEditingCell()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QTest::keyClicks(grid, QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+    EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 12);
+    s->Q_RelBoletimAbate->cancel();
+    EXPECT_TRUE(s->close());
+    dropScreen(F_RelBoletimAbate);
+}
+
+// A bulletin without rows: the grid offers to compute them from the day's invoices first, as
+// the print would, so that what is edited is what prints.
+TEST_F(Maintenance, AnEmptyBulletinOffersItsRowsFromTheDay) {
+    erp.addPurchase({.day = QDate(2025, 3, 5), .items = {{.heads = 7}}});
+    F_BoletimAbate->show();  // the company and options the print reads
+    selectBulletin(bulletin);
+    for (const ui::ModalResult answer : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ui::ModalResult::Yes ? "Yes" : "No");
+        ui::testing::queueAnswer(answer);
+        TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+        const QStringList asked = boxTexts();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("notas do dia"))) << asked[0].toStdString();
+        db::Query* q = s->Q_RelBoletimAbate;
+        if (answer == ui::ModalResult::Yes) {
+            EXPECT_EQ(erp.count("KAVRO_PEC.REL_BOLETIM_ABATE"), 1);
+            ASSERT_EQ(q->recordCount(), 1);
+            EXPECT_EQ(q->fieldByName("QUANTIDADE").asFloat(), 7);
+        } else {
+            EXPECT_EQ(erp.count("KAVRO_PEC.REL_BOLETIM_ABATE"), 0);
+        }
+        q->cancel();
+        EXPECT_TRUE(s->close());
+        dropScreen(F_RelBoletimAbate);
+    }
+    // With rows there, nothing is asked.
+    TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+    EXPECT_TRUE(boxTexts().isEmpty());
+    s->Q_RelBoletimAbate->cancel();
+    EXPECT_TRUE(s->close());
+    dropScreen(F_RelBoletimAbate);
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
 // ---- observation ----------------------------------------------------------------------------
@@ -403,7 +502,9 @@ TEST_F(Maintenance, StatementLineNamesTheFirstEmptyFieldInItsOrder) {
 }
 
 TEST_F(Maintenance, StatementNewLineIsWrittenAndDeletedAtOnce) {
+    ui::testing::queueAnswer(ui::ModalResult::No);  // not filled from the day's invoices
     TF_RelDemonstICMS* s = showScreen(F_RelDemonstICMS);
+    ASSERT_EQ(boxTexts().size(), 1);
     ui::DBGrid* grid = s->DBGrid1;
     grid->setFocus();
     ASSERT_EQ(s->Q_RelDemonstICMS->state(), State::Insert);
@@ -419,9 +520,10 @@ TEST_F(Maintenance, StatementNewLineIsWrittenAndDeletedAtOnce) {
                        "FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\""),
               (QList<QVariantList>{{key, bulletin, "77, 78", 60}}));
     s->Q_RelDemonstICMS->cancel();  // the second, untouched line
+    ui::testing::queueAnswer(ui::ModalResult::Yes);
     s->B_Deletar->click();
     EXPECT_EQ(erp.count("KAVRO_PEC.REL_DEMONSTRATIVO_ICMS"), 0);
-    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Deseja excluir registro?")});
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
     dropScreen(F_RelDemonstICMS);
 }
@@ -524,6 +626,97 @@ TEST_F(Maintenance, DocumentDialogCancelDropsTheLinesChanges) {
               (QList<QVariantList>{{"1001", 12}}));
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
     dropScreen(F_RelDemonstICMS);
+}
+
+// ---- the session user's rights --------------------------------------------------------------
+
+// What a right withholds is not offered: no button, no cell editor, and the list refuses it.
+TEST_F(Maintenance, GridRowsFollowTheUsersRights) {
+    addRow(9001);
+    const struct {
+        const char* login;
+        int noInsert, noUpdate, noDelete;
+    } cases[] = {{"CONSULTA", 1, 1, 1}, {"SO_INCLUI", 0, 1, 1}, {"SO_ALTERA", 1, 0, 1}, {"SO_EXCLUI", 1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login);
+        erp.addUser({.login = QString::fromLatin1(c.login), .noInsert = c.noInsert, .noUpdate = c.noUpdate,
+                     .noDelete = c.noDelete});
+        erp.session().login(QString::fromLatin1(c.login));
+        TF_RelBoletimAbate* s = showScreen(F_RelBoletimAbate);
+        db::Query* q = s->Q_RelBoletimAbate;
+        ui::DBGrid* grid = s->DBGrid1;
+        EXPECT_EQ(s->B_Inserir->isEnabled(), !c.noInsert);
+        EXPECT_EQ(s->B_Deletar->isEnabled(), !c.noDelete);
+        // Entering the grid and typing into the stored row edit it only with the right to change.
+        grid->setFocus();
+        grid->setSelectedColumn(columnOf(grid, "QUANTIDADE"));
+        QTest::keyClicks(grid, QStringLiteral("7"));
+        EXPECT_EQ(grid->isEditingCell(), !c.noUpdate);
+        EXPECT_EQ(q->state(), c.noUpdate ? State::Browse : State::Edit);
+        if (c.noUpdate) {
+            EXPECT_THROW(q->edit(), core::Error);
+        }
+        if (c.noInsert) {
+            EXPECT_THROW(q->insert(), core::Error);
+        }
+        if (c.noDelete) {
+            EXPECT_THROW(q->remove(), core::Error);
+        }
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        q->cancel();
+        EXPECT_TRUE(s->close());
+        dropScreen(F_RelBoletimAbate);
+        EXPECT_EQ(erp.rows("SELECT ID_REL_BOLETIM_ABATE, QUANTIDADE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\""),
+                  (QList<QVariantList>{{9001, 10}}));
+        boxTexts();
+    }
+    handled.clear();
+}
+
+TEST_F(Maintenance, ConsultaEditsNoStatementLineDocumentOrObservation) {
+    addLine(9001, QStringLiteral("1001"));
+    erp.addUser({.login = QStringLiteral("CONSULTA"), .noInsert = 1, .noUpdate = 1, .noDelete = 1});
+    erp.session().login(QStringLiteral("CONSULTA"));
+
+    TF_RelDemonstICMS* s = showScreen(F_RelDemonstICMS);
+    EXPECT_FALSE(s->B_Inserir->isEnabled());
+    EXPECT_FALSE(s->B_Deletar->isEnabled());
+    s->DBGrid1->setFocus();
+    EXPECT_EQ(s->Q_RelDemonstICMS->state(), State::Browse);
+    bool opened = false;
+    ui::testing::onNextModal([&](ui::Form& form) {
+        opened = true;
+        auto* dialog = qobject_cast<TF_DocumentoICMS*>(&form);
+        ASSERT_TRUE(dialog);
+        testsupport::activate(dialog);
+        dialog->DBMemo1->setFocus();
+        QTest::keyClicks(dialog->DBMemo1, QStringLiteral(", 1002"));
+        EXPECT_EQ(dialog->DBMemo1->toPlainText(), QStringLiteral("1001"));
+        dialog->SpeedButton2->click();
+    });
+    s->DBGrid1->setSelectedColumn(3);
+    s->DBGrid1DblClick();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(s->close());
+    dropScreen(F_RelDemonstICMS);
+    EXPECT_EQ(erp.scalar("SELECT DOCUMENTO_ICMS FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\"").toString(), QStringLiteral("1001"));
+
+    F_BoletimAbate->MainTable->edit();
+    ui::testing::onNextModal([&](ui::Form& form) {
+        auto* dialog = qobject_cast<TF_ObservacaoBoletim*>(&form);
+        ASSERT_TRUE(dialog);
+        testsupport::activate(dialog);
+        dialog->DBMemo1->setFocus();
+        QTest::keyClicks(dialog->DBMemo1, QStringLiteral("consulta escreveu"));
+        EXPECT_TRUE(dialog->DBMemo1->toPlainText().isEmpty());
+        dialog->B_Sair->click();
+    });
+    openObservacaoBoletim();
+    EXPECT_EQ(F_BoletimAbate->MainTable->state(), State::Browse);
+    EXPECT_TRUE(erp.scalar("SELECT OBSERVACAO FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1", {bulletin}).isNull());
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
 TEST_F(Maintenance, MaintenanceScreensOpenModallyAndAreReleased) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "oradb.h"
+#include "oradialect/pg_errors.h"
 
 using oratest::OraDb;
 
@@ -90,4 +91,39 @@ TEST_F(OracleErrors, CodesWithoutSqliteTextStillBecomeOracleMessages) {
     EXPECT_TRUE(d.oracleMessage(SQLITE_ERROR, QStringLiteral("something new")).startsWith(QLatin1String("ORA-00600")));
     EXPECT_EQ(ora::Dialect::undeclaredRoutineMessage(QStringLiteral("KAVRO.X")),
               QStringLiteral("ORA-06550: line 1, column 7:\nPLS-00201: identifier 'KAVRO.X' must be declared"));
+}
+
+// The server's reports that have no statement to provoke them in a test of one session
+// (deadlock, lost connection, a cancelled statement) map as the file engine's do.
+TEST(PostgresErrors, MapServerReportsToOracleMessages) {
+    const struct {
+        const char* sqlstate;
+        const char* detail;
+        const char* want;
+    } cases[] = {
+        {"40P01", "", "ORA-00060: deadlock detected while waiting for resource"},
+        {"55P03", "", "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
+        {"57P01", "", "ORA-03113: end-of-file on communication channel (server said no)"},
+        {"08006", "", "ORA-03113: end-of-file on communication channel (server said no)"},
+        {"57014", "", "ORA-01013: user requested cancel of current operation"},
+        {"23503", "Key (ID)=(1) is still referenced from table \"FILHO\".",
+         "ORA-02292: integrity constraint (KAVRO.FK_X) violated - child record found"},
+        {"23503", "Key (ID_PAI)=(9) is not present in table \"PAI\".",
+         "ORA-02291: integrity constraint (KAVRO.FK_X) violated - parent key not found"},
+        {"XX000", "", "ORA-00600: internal error code, arguments: [XX000], [server said no]"},
+    };
+    for (const auto& c : cases) {
+        ora::PgErrorReport e;
+        e.sqlstate = QString::fromLatin1(c.sqlstate);
+        e.message = QStringLiteral("server said no");
+        e.detail = QString::fromUtf8(c.detail);
+        e.schema = QStringLiteral("KAVRO");
+        e.constraint = QStringLiteral("FK_X");
+        EXPECT_EQ(ora::pgOracleMessage(e).toStdString(), c.want);
+    }
+    // a message our server functions raised passes unchanged
+    ora::PgErrorReport raised;
+    raised.sqlstate = QStringLiteral("P0001");
+    raised.message = QStringLiteral("ORA-20001: Boletim já gerado");
+    EXPECT_EQ(ora::pgOracleMessage(raised), raised.message);
 }

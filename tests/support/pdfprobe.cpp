@@ -1,6 +1,7 @@
 #include "support/pdfprobe.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -134,6 +135,35 @@ std::vector<double> darkAlongColumn(const QImage& img, int pxPerMm, double xMm, 
     std::vector<bool> dark;
     for (int y = from; y < to && y < img.height(); ++y) dark.push_back(isDark(img.pixel(x, y)));
     return runs(dark, from, pxPerMm);
+}
+
+QRectF inkBox(const QImage& img, int pxPerMm) {
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (qGray(img.pixel(x, y)) >= 250) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return QRectF(double(left) / pxPerMm, double(top) / pxPerMm, double(right - left + 1) / pxPerMm,
+                  double(bottom - top + 1) / pxPerMm);
+}
+
+void expectInsideThePaper(const QString& pdfPath, double border) {
+    const PdfText text = readPdf(pdfPath);
+    for (int page = 1; page <= static_cast<int>(text.pages.size()); ++page) {
+        const QRectF ink = inkBox(rasterPage(pdfPath, page, 4), 4);
+        const QSizeF paper = text.pages[page - 1];
+        ASSERT_FALSE(ink.isEmpty()) << "page " << page;
+        EXPECT_GE(ink.left(), border) << "page " << page;
+        EXPECT_GE(ink.top(), border) << "page " << page;
+        EXPECT_LE(ink.right(), paper.width() - border) << "page " << page;
+        EXPECT_LE(ink.bottom(), paper.height() - border) << "page " << page;
+    }
 }
 
 QStringList pdfFonts(const QString& pdfPath) {

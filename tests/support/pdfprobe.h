@@ -2,6 +2,7 @@
 // Reads back what a PDF shows, through poppler's command-line tools: word boxes from
 // `pdftotext -bbox` and page pictures from `pdftoppm`, all converted to millimetres.
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -36,6 +37,13 @@ QImage rasterPage(const QString& pdfPath, int page, int pxPerMm);
 // horizontal or vertical line through the picture.
 std::vector<double> darkAlongRow(const QImage& img, int pxPerMm, double yMm, double fromMm, double toMm);
 std::vector<double> darkAlongColumn(const QImage& img, int pxPerMm, double xMm, double fromMm, double toMm);
+
+// The smallest box (mm) holding every non-white pixel of a rendered page; empty when blank.
+QRectF inkBox(const QImage& img, int pxPerMm);
+
+// Printers leave a border unprinted: every mark of every page of the PDF must lie at least
+// `border` mm inside the paper (checked on pictures of the pages).
+void expectInsideThePaper(const QString& pdfPath, double border);
 
 // The fonts a PDF names, as `pdffonts` lists them ("name embedded").
 QStringList pdfFonts(const QString& pdfPath);

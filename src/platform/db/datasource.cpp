@@ -140,9 +140,10 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     if (o != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
     const auto& cols = effectiveColumns();
     if (section < 0 || section >= static_cast<int>(cols.size())) return {};
-    if (!cols[section].title.isEmpty()) return cols[section].title;
     Field* f = fieldOf(section);
-    return f ? f->displayLabel() : cols[section].fieldName;
+    const QString title =
+        !cols[section].title.isEmpty() ? cols[section].title : f ? f->displayLabel() : cols[section].fieldName;
+    return titleText ? titleText(title) : title;
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {

@@ -82,6 +82,8 @@ public:
     const std::vector<GridColumn>& effectiveColumns() const;
     Field* fieldOf(int column) const;
     bool readOnly = false;
+    // Turns a column's title into the text shown (the screen's language); empty: as it stands.
+    std::function<QString(const QString&)> titleText;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -2,13 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <QDateTime>
+#include <algorithm>
 #include <ctime>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "oradialect/dialect.h"
 #include "platform/core/error.h"
+#include "platform/db/block_steps.h"
+#include "platform/db/date_text.h"
 
 namespace db {
 
@@ -30,40 +35,6 @@ FieldKind kindFromDecl(const char* decl, int* size) {
     const int open = t.indexOf('(');
     if (open > 0) *size = t.mid(open + 1, t.indexOf(')') - open - 1).trimmed().toInt();
     return FieldKind::Text;
-}
-
-inline int digit(const unsigned char* p) { return *p - '0'; }
-inline bool isDigit(unsigned char c) { return static_cast<unsigned>(c - '0') <= 9; }
-inline bool digits2(const unsigned char* p) { return isDigit(p[0]) && isDigit(p[1]); }
-
-inline int number2(const unsigned char* p) { return digit(p) * 10 + digit(p + 1); }
-
-// A stored date, 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD', as its numbers in one key
-// (YYYYMMDDHHMMSS); false for any other text.
-bool storedDateKey(const unsigned char* s, int n, quint64* key) {
-    if (n != 10 && n != 19) return false;
-    if (!digits2(s) || !digits2(s + 2) || s[4] != '-' || !digits2(s + 5) || s[7] != '-' || !digits2(s + 8))
-        return false;
-    if (n == 19 && (s[10] != ' ' || !digits2(s + 11) || s[13] != ':' || !digits2(s + 14) || s[16] != ':' ||
-                    !digits2(s + 17)))
-        return false;
-    quint64 k = (number2(s) * 100 + number2(s + 2)) * 10000ULL + number2(s + 5) * 100 + number2(s + 8);
-    k *= 1000000;
-    if (n == 19) k += number2(s + 11) * 10000 + number2(s + 14) * 100 + number2(s + 17);
-    *key = k;
-    return true;
-}
-
-// The local date-time of a key; false when its date or time does not exist.
-bool dateTimeOfKey(quint64 key, QDateTime* out) {
-    const int time = static_cast<int>(key % 1000000);
-    const quint64 day = key / 1000000;
-    const QDate date(static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100), static_cast<int>(day % 100));
-    if (!date.isValid()) return false;
-    const QTime t(time / 10000, time / 100 % 100, time % 100);
-    if (!t.isValid()) return false;
-    *out = QDateTime(date, t);
-    return true;
 }
 
 QByteArray storedDate(const QDateTime& dt) {
@@ -128,8 +99,16 @@ public:
             inferred_[i] = decl == nullptr;  // an expression: its kind shows in its values
             uninferred_ += inferred_[i];
         }
+        advancesSequence_ = translation_ && translation_->kind == ora::Translation::Kind::Query &&
+                            translation_->sql.contains(QLatin1String("ORA_NEXTVAL("));
     }
-    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+    ~SqliteStatement() override {
+        try {
+            finishOwnTransaction(true);
+        } catch (...) {  // nothing to report to from a destructor; the engine rolls back
+        }
+        sqlite3_finalize(stmt_);
+    }
 
     const QStringList& parameterNames() const override { return names_; }
 
@@ -219,7 +198,15 @@ public:
 
     void execute() override {
         if (!driver_->explicitTx_) driver_->checkAlive();  // a transaction checked at its start
+        if (translation_) driver_->checkWrite(*translation_);
+        finishOwnTransaction(true);
         sqlite3_reset(stmt_);
+        // A query that advances a sequence writes after it has started reading: alone, it
+        // takes the write lock first (waiting its turn) instead of failing on a newer snapshot.
+        if (advancesSequence_ && sqlite3_get_autocommit(driver_->db_)) {
+            driver_->exec("BEGIN IMMEDIATE");
+            ownTx_ = true;
+        }
         executed_ = true;
         rowsAffected_ = 0;
         pending_ = false;
@@ -230,9 +217,11 @@ public:
         } else if (rc == SQLITE_DONE) {
             done_ = true;
             rowsAffected_ = sqlite3_changes64(driver_->db_);
+            finishOwnTransaction(true);
         } else {
             const QString msg = driver_->lastError(translation_.get());
             sqlite3_reset(stmt_);
+            finishOwnTransaction(false);
             throw core::Error(msg);
         }
     }
@@ -251,11 +240,14 @@ public:
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) {
             done_ = true;
+            sqlite3_reset(stmt_);
+            finishOwnTransaction(true);
             return false;
         }
         const QString msg = driver_->lastError(translation_.get());
         sqlite3_reset(stmt_);
         done_ = true;
+        finishOwnTransaction(false);
         throw core::Error(msg);
     }
 
@@ -268,6 +260,13 @@ public:
     qint64 rowsAffected() const override { return rowsAffected_; }
 
 private:
+    void finishOwnTransaction(bool commit) {
+        if (!ownTx_) return;
+        ownTx_ = false;
+        sqlite3_reset(stmt_);
+        driver_->exec(commit ? "COMMIT" : "ROLLBACK");
+    }
+
     QVariant cell(int index) const {
         switch (sqlite3_column_type(stmt_, index)) {
         case SQLITE_NULL:
@@ -288,14 +287,14 @@ private:
             const int n = sqlite3_column_bytes(stmt_, index);
             const ColumnInfo& c = columns_[index];
             quint64 key;
-            if ((c.kind == FieldKind::DateTime || inferred_[index]) && storedDateKey(s, n, &key)) {
+            if ((c.kind == FieldKind::DateTime || inferred_[index]) && datetext::storedDateKey(s, n, &key)) {
                 const auto known = dates_.constFind(key);
                 if (known != dates_.cend()) {
                     infer(index, FieldKind::DateTime);
                     return *known;
                 }
                 QDateTime dt;
-                if (dateTimeOfKey(key, &dt)) {
+                if (datetext::dateTimeOfKey(key, &dt)) {
                     infer(index, FieldKind::DateTime);
                     if (dates_.size() < kDatesKept) dates_.insert(key, dt);
                     return dt;
@@ -350,6 +349,8 @@ private:
     bool pending_ = false;
     bool done_ = false;
     bool executed_ = false;
+    bool advancesSequence_ = false;
+    bool ownTx_ = false;  // the write transaction this query began for its sequence
 };
 
 // ---------------------------------------------------------------------------------------
@@ -374,7 +375,7 @@ public:
     void execute() override {
         rowsAffected_ = 0;
         driver_->checkAlive();
-        driver_->savepoint(kBlockSavepoint);
+        driver_->beginSavepoint(kBlockSavepoint, writes());
         ++driver_->blockDepth_;
         try {
             for (const auto& step : translation_->steps) runStep(step);
@@ -389,55 +390,34 @@ public:
     }
 
 private:
-    std::unique_ptr<SqliteStatement> prepareBody(const ora::Translation& body) {
+    // Whether any step may write: then the block waits for the write lock when it starts,
+    // instead of failing half-way when another session committed after its first read.
+    bool writes() const {
+        using Kind = ora::Translation::Step::Kind;
+        for (const auto& step : translation_->steps) {
+            if (step.kind == Kind::Statement &&
+                (step.body->kind != ora::Translation::Kind::Query || step.body->sql.contains(QLatin1String("ORA_NEXTVAL("))))
+                return true;
+            if (step.kind == Kind::Call && driver_->procedureWrites(step.routine)) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<Statement> prepareBody(const ora::Translation& body) {
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql = body.sql.toUtf8();
         if (sqlite3_prepare_v2(driver_->db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK)
             throw core::Error(driver_->lastError(&body));
         std::shared_ptr<const ora::Translation> keep(translation_, &body);
         auto st = std::make_unique<SqliteStatement>(driver_, stmt, keep);
-        const QStringList& names = st->parameterNames();
-        for (int i = 0; i < names.size(); ++i) {
-            const int at = translation_->paramNames.indexOf(names[i]);
-            st->bind(i, at >= 0 ? values_[at] : QVariant());
-        }
+        bindBlockValues(*st, translation_->paramNames, values_);
         return st;
     }
 
     void runStep(const ora::Translation::Step& step) {
-        using Kind = ora::Translation::Step::Kind;
-        switch (step.kind) {
-        case Kind::Null:
-            return;
-        case Kind::Commit:
-            driver_->runBlockCommit(true);
-            return;
-        case Kind::Rollback:
-            driver_->runBlockCommit(false);
-            return;
-        case Kind::Statement: {
-            auto st = prepareBody(*step.body);
-            st->execute();
-            while (st->fetch()) {
-            }
-            rowsAffected_ += st->rowsAffected();
-            return;
-        }
-        case Kind::Call: {
-            auto it = driver_->procedures_.constFind(step.routine);
-            if (it == driver_->procedures_.constEnd())
-                throw core::Error(ora::Dialect::undeclaredRoutineMessage(step.routine));
-            QVariantList args;
-            if (step.body) {
-                auto st = prepareBody(*step.body);
-                st->execute();
-                if (st->fetch())
-                    for (int i = 0; i < st->columnCount(); ++i) args.push_back(st->value(i));
-            }
-            it.value()(args);
-            return;
-        }
-        }
+        const BlockEngine engine{[this](const ora::Translation& b) { return prepareBody(b); },
+                                 [this](bool commit) { driver_->runBlockCommit(commit); }, &driver_->procedures_};
+        rowsAffected_ += runBlockStep(step, engine);
     }
 
     SqliteDriver* driver_;
@@ -467,7 +447,7 @@ private:
 
 SqliteDriver::SqliteDriver(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
 
-std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool create) {
+std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool create, Journal journal) {
     // Dates are local wall times; without TZ set, the C library re-reads the zone file on
     // every conversion, which made date columns cost ten times the rest of a fetch.
     if (qEnvironmentVariableIsEmpty("TZ")) {
@@ -490,8 +470,12 @@ std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool creat
     sqlite3_busy_timeout(db, 10000);
     if (path != QLatin1String(":memory:")) {
         // A file that is not a database fails here, with the engine's own words.
-        d->exec("PRAGMA journal_mode=WAL");
-        d->exec("PRAGMA synchronous=NORMAL");
+        if (journal == Journal::Wal) {
+            d->exec("PRAGMA journal_mode=WAL");
+            d->exec("PRAGMA synchronous=NORMAL");
+        }
+        d->exec("SELECT count(*) FROM sqlite_master");  // opens the log, if any, for good
+        d->walInode_ = d->walInode();
     }
     d->exec("PRAGMA foreign_keys=ON");
     d->dialect_ = std::make_unique<ora::Dialect>(db);
@@ -499,8 +483,44 @@ std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool creat
 }
 
 SqliteDriver::~SqliteDriver() {
+    // The database side's statements first: a statement left open keeps the connection
+    // half-closed, and its log files beside the database.
+    procedures_.clear();
+    writeCheck_ = nullptr;
+    kept_.clear();
     dialect_.reset();
-    sqlite3_close_v2(db_);
+    if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);  // a statement still held elsewhere
+}
+
+QByteArray SqliteDriver::fileHeader(const QString& path, int n, QString* error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_file* file = nullptr;
+    if (rc != SQLITE_OK || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
+        sqlite3_close(db);
+        return {};
+    }
+    sqlite3_int64 size = 0;
+    QByteArray bytes;
+    if (file->pMethods->xFileSize(file, &size) == SQLITE_OK) {
+        bytes.resize(static_cast<qsizetype>(std::min<sqlite3_int64>(size, n)));
+        if (file->pMethods->xRead(file, bytes.data(), static_cast<int>(bytes.size()), 0) != SQLITE_OK) bytes.clear();
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
+void SqliteDriver::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
+void SqliteDriver::keepUntilClose(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
+
+// The inode of the connection's write-ahead log, 0 without one.
+quint64 SqliteDriver::walInode() const {
+    struct stat st;
+    if (::stat((path_ + QStringLiteral("-wal")).toLocal8Bit().constData(), &st) != 0) return 0;
+    return static_cast<quint64>(st.st_ino);
 }
 
 QString SqliteDriver::lastError(const ora::Translation* failed) const {
@@ -519,15 +539,33 @@ void SqliteDriver::checkAlive() const {
         throw core::Error(QStringLiteral("ORA-03113: end-of-file on communication channel "
                                          "(database file '%1' was removed or replaced)")
                               .arg(path_));
+    // The log stays while this connection is open, unless another process took itself for
+    // the last user (its locks were dropped by someone closing the file): what this
+    // connection wrote then would go into a log nobody reads.
+    if (walInode_ != 0 && walInode() != walInode_)
+        throw core::Error(QStringLiteral("ORA-03113: end-of-file on communication channel "
+                                         "(the write-ahead log of '%1' was removed by another process; "
+                                         "nothing was saved, open the database again)")
+                              .arg(path_));
+}
+
+void SqliteDriver::checkWrite(const ora::Translation& t) const {
+    if (!writeCheck_ || t.kind != ora::Translation::Kind::Dml || t.target.isEmpty()) return;
+    const QString head = t.sql.left(16).trimmed().toUpper();
+    if (head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("REPLACE")))
+        writeCheck_(WriteKind::Insert, t.target);
+    else if (head.startsWith(QLatin1String("UPDATE")))
+        writeCheck_(WriteKind::Update, t.target);
+    else if (head.startsWith(QLatin1String("DELETE")))
+        writeCheck_(WriteKind::Delete, t.target);
+    else {  // MERGE: both ways
+        writeCheck_(WriteKind::Insert, t.target);
+        writeCheck_(WriteKind::Update, t.target);
+    }
 }
 
 void SqliteDriver::exec(const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : lastError();
-        sqlite3_free(err);
-        throw core::Error(msg);
-    }
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw core::Error(lastError());
 }
 
 void SqliteDriver::executeScript(const QString& sql) { exec(sql.toUtf8().constData()); }
@@ -563,6 +601,7 @@ void SqliteDriver::startTransaction() {
     if (explicitTx_) throw core::Error(QStringLiteral("A transaction is already active"));
     exec("BEGIN IMMEDIATE");
     explicitTx_ = true;
+    savepoints_ = implicitLevel_ = 0;
 }
 
 void SqliteDriver::commit() {
@@ -574,6 +613,7 @@ void SqliteDriver::commit() {
     checkAlive();
     exec("COMMIT");
     explicitTx_ = false;
+    savepoints_ = implicitLevel_ = 0;
 }
 
 void SqliteDriver::rollback() {
@@ -583,33 +623,73 @@ void SqliteDriver::rollback() {
     }
     if (!explicitTx_) return;
     explicitTx_ = false;
+    savepoints_ = implicitLevel_ = 0;
     exec("ROLLBACK");
 }
 
 // COMMIT or ROLLBACK inside a block ends the whole session transaction, as on the server;
-// the block then goes on in a fresh one (and an explicit transaction stays explicit).
+// the block then goes on in a fresh one, holding the write lock again (and an explicit
+// transaction stays explicit).
 void SqliteDriver::runBlockCommit(bool commitWork) {
     if (commitWork) {
+        checkAlive();
         exec("COMMIT");
     } else {
         exec("ROLLBACK");
     }
-    if (explicitTx_) exec("BEGIN IMMEDIATE");
+    exec("BEGIN IMMEDIATE");
     exec(("SAVEPOINT " + kBlockSavepoint).toUtf8().constData());
+    implicitLevel_ = explicitTx_ ? 0 : savepoints_;
 }
 
-void SqliteDriver::savepoint(const QString& name) {
-    exec(("SAVEPOINT \"" + name + "\"").toUtf8().constData());
+// A savepoint outside a transaction starts one; for writing it takes the write lock at
+// once (waiting within the busy timeout), so that nothing it reads first can go stale.
+void SqliteDriver::beginSavepoint(const QString& name, bool forWriting) {
+    const bool outer = sqlite3_get_autocommit(db_) != 0;
+    if (outer && forWriting) exec("BEGIN IMMEDIATE");
+    try {
+        exec(("SAVEPOINT \"" + name + "\"").toUtf8().constData());
+    } catch (...) {
+        if (outer && forWriting) exec("ROLLBACK");
+        throw;
+    }
+    if (outer) savepoints_ = implicitLevel_ = 0;
+    ++savepoints_;
+    if (outer && forWriting) implicitLevel_ = savepoints_;
 }
+
+void SqliteDriver::savepoint(const QString& name) { beginSavepoint(name, true); }
+
 void SqliteDriver::releaseSavepoint(const QString& name) {
     exec(("RELEASE \"" + name + "\"").toUtf8().constData());
+    if (savepoints_ > 0) --savepoints_;
+    if (implicitLevel_ > savepoints_ && !explicitTx_) {
+        implicitLevel_ = 0;
+        try {
+            checkAlive();
+            exec("COMMIT");
+        } catch (...) {
+            exec("ROLLBACK");
+            throw;
+        }
+    }
 }
+
 void SqliteDriver::rollbackToSavepoint(const QString& name) {
     exec(("ROLLBACK TO \"" + name + "\"").toUtf8().constData());
 }
 
-void SqliteDriver::registerProcedure(const QString& dottedName, Procedure proc) {
-    procedures_.insert(dottedName.toUpper(), std::move(proc));
+void SqliteDriver::registerProcedure(const QString& dottedName, Procedure proc, Writes writes) {
+    const QString name = dottedName.toUpper();
+    procedures_.insert(name, std::move(proc));
+    if (writes == Writes::No)
+        readOnlyProcedures_.insert(name);
+    else
+        readOnlyProcedures_.remove(name);
+}
+
+bool SqliteDriver::procedureWrites(const QString& routine) const {
+    return !readOnlyProcedures_.contains(routine.toUpper());
 }
 
 bool SqliteDriver::hasProcedure(const QString& dottedName) const {

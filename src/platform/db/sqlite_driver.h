@@ -1,8 +1,10 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/export.h"
 #include "platform/db/driver.h"
@@ -24,9 +26,20 @@ public:
     enum class Translate { Oracle, None };
     using Procedure = std::function<void(const QVariantList& args)>;
 
-    // Opens (creating when asked) a database file in WAL mode with foreign keys on.
+    // Wal puts the file in WAL mode for good; AsIs leaves a foreign file's journal mode.
+    enum class Journal { Wal, AsIs };
+    // Opens (creating when asked) a database file with foreign keys on.
     // ":memory:" gives a private in-memory database. Throws core::Error.
-    static std::unique_ptr<SqliteDriver> open(const QString& path, bool create = false);
+    static std::unique_ptr<SqliteDriver> open(const QString& path, bool create = false,
+                                              Journal journal = Journal::Wal);
+    // The first n bytes of a file (fewer when it is shorter), read without changing it and
+    // through the engine's own file layer: closing a descriptor of a database file any
+    // other way drops the locks this process's connections hold on it (they belong to the
+    // process), after which another process takes itself for the last user and removes
+    // the log under them. An error sets `error`.
+    static QByteArray fileHeader(const QString& path, int n, QString* error);
+    // Finalises every statement the connection still owns, checkpoints and closes: the
+    // database file alone then holds every committed row.
     ~SqliteDriver() override;
 
     QString name() const override { return QStringLiteral("SQLITE"); }
@@ -35,6 +48,10 @@ public:
     std::unique_ptr<Statement> prepareNative(const QString& text);
     // Runs SQLite script text (several statements) natively.
     void executeScript(const QString& sql);
+
+    // How long a statement waits for another session's write lock before ORA-00054
+    // (10 s unless set).
+    void setBusyTimeout(int milliseconds);
 
     bool inTransaction() const override;
     void startTransaction() override;
@@ -49,8 +66,21 @@ public:
     Translate translateMode() const { return translate_; }
     ora::Dialect& dialect() { return *dialect_; }
 
-    void registerProcedure(const QString& dottedName, Procedure proc);
+    // A procedure that writes makes a block calling it take the write lock when it starts.
+    enum class Writes { Yes, No };
+    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes);
     bool hasProcedure(const QString& dottedName) const;
+
+    // What the database side keeps for the life of the connection (its session, holding
+    // prepared statements): released before the connection closes. Functions registered
+    // on the connection must not own it.
+    void keepUntilClose(std::shared_ptr<void> owner);
+
+    // Checked before a host statement (not a native one, not a server routine) writes a
+    // table; throws core::Error to refuse. Empty: every write is allowed.
+    enum class WriteKind { Insert, Update, Delete };
+    using WriteCheck = std::function<void(WriteKind kind, const QString& table)>;
+    void setWriteCheck(WriteCheck check) { writeCheck_ = std::move(check); }
 
     sqlite3* handle() const { return db_; }
     QString path() const { return path_; }
@@ -64,14 +94,27 @@ private:
     void exec(const char* sql);
     void checkAlive() const;
     void runBlockCommit(bool commit);
+    void checkWrite(const ora::Translation& t) const;
+    void beginSavepoint(const QString& name, bool forWriting);
+    bool procedureWrites(const QString& routine) const;
+    quint64 walInode() const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     std::unique_ptr<ora::Dialect> dialect_;
     Translate translate_ = Translate::Oracle;
     QHash<QString, Procedure> procedures_;
+    QSet<QString> readOnlyProcedures_;
+    std::vector<std::shared_ptr<void>> kept_;
+    WriteCheck writeCheck_;
     bool explicitTx_ = false;
     int blockDepth_ = 0;
+    // Savepoints open through this driver, and the level of the one that began the write
+    // transaction (its release commits; 0: none).
+    int savepoints_ = 0;
+    int implicitLevel_ = 0;
+    // The log file this connection writes, as it was at open (0: not in WAL mode).
+    quint64 walInode_ = 0;
 };
 
 }  // namespace db

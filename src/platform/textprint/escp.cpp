@@ -25,6 +25,8 @@ EscapeTable EscapeTable::customEpson() {
     t.initialize = QStringLiteral("27 64");
     // 15 cpi has no sequence in the model: ESC g, as every ESC/P printer that has the pitch.
     t.pitch15 = QStringLiteral("27 103");
+    // ESC $, the ESC/P absolute horizontal position.
+    t.absolutePosition = QStringLiteral("27 36");
     return t;
 }
 
@@ -85,9 +87,12 @@ public:
                 send(pitchSequence(f.pitch));
                 pitch = f.pitch;
             }
+            const int unit = kUnitsPerInch / f.pitch;
             for (int n = 1, end = sheetLines(page); n <= end; ++n) {
+                int head = 0;  // where the print head stands, in units from the left margin
                 for (const Segment& s : lineSegments(page, n)) {
-                    out_.append(QByteArray(s.blanks, ' '));
+                    head = moveTo(s, head, unit);
+                    head += static_cast<int>(s.text.size()) * charUnits(s.style, f.pitch);
                     const bool styled =
                         pitchOf(s.style, f.pitch) != f.pitch || (s.style & ~pitchFlags()) != Styles();
                     if (styled) switchOn(s.style, f.pitch);
@@ -104,6 +109,26 @@ public:
     }
 
 private:
+    // 1/60 inch, the step of the absolute position.
+    static constexpr int kSixtieth = kUnitsPerInch / 60;
+
+    // Brings the head from `head` to the segment's start; returns where it stands then.
+    int moveTo(const Segment& s, int head, int unit) {
+        const int gap = s.at - head;
+        if (gap >= 0 && gap % unit == 0) {
+            out_.append(QByteArray(gap / unit, ' '));
+            return s.at;
+        }
+        if (!t_.absolutePosition.isEmpty()) {
+            const int position = (s.at + kSixtieth / 2) / kSixtieth;
+            send(t_.absolutePosition);
+            out_.append(static_cast<char>(position & 0xFF));
+            out_.append(static_cast<char>(position >> 8));
+            return position * kSixtieth;
+        }
+        out_.append(QByteArray(s.blanks, ' '));
+        return head + s.blanks * unit;
+    }
     static Styles pitchFlags() {
         return StyleFlag::Normal | StyleFlag::Comp12 | StyleFlag::Comp15 | StyleFlag::Comp17 | StyleFlag::Comp20;
     }

@@ -28,6 +28,9 @@ struct EscapeTable {
     QString pitch20;
     QString reset;            // every attribute off, 10 cpi
     QString initialize;
+    // Absolute horizontal position: these bytes, then the distance from the left margin in
+    // 1/60 inch as two bytes, low byte first. A model without it reaches its runs with blanks.
+    QString absolutePosition;
 
     // "Modelo Personalizado - (Epson)", the model the plant's forms are set up for.
     static EscapeTable customEpson();
@@ -42,8 +45,11 @@ QByteArray escapeBytes(const QString& sequence);
 QByteArray transliterate(const QString& text);
 
 // The byte stream of a document: initialise, line spacing and default pitch, then each page
-// line by line (blanks, then each run with its style switched on before and reset after),
-// lines ended by CR LF. Every page is advanced with line feeds to its full line count, so the
+// line by line (the head brought to each run, then the run with its style switched on before
+// and reset after), lines ended by CR LF. The head moves with default-pitch blanks when whole
+// blanks land on the run's exact start; otherwise (after condensed or expanded text) with the
+// model's absolute position, to the nearest 1/60 inch, and without one with the blanks of the
+// character grid (up to one column late). Every page is advanced with line feeds to its full line count, so the
 // continuous form stays in step whatever page length the printer holds; the document ends at
 // the top of the next form.
 QByteArray encode(const TextDocument& document, const EscapeTable& table);

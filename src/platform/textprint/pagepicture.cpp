@@ -16,14 +16,17 @@ constexpr double kMmPerInch = 25.4;
 double pointSize(int pitch) { return 120.0 / pitch; }
 
 QSizeF paperOf(const PageFormat& f, const Paper& paper) {
+    if (paper.formSized) return {f.columns * kMmPerInch / f.pitch, f.lines * kMmPerInch / f.linesPerInch};
     const QSizeF s = paper.size;
     return f.landscape == (s.width() > s.height()) ? s : s.transposed();
 }
 
+double marginOf(const Paper& paper) { return paper.formSized ? 0.0 : paper.margin; }
+
 }  // namespace
 
 double gridScale(const PageFormat& f, const Paper& paper) {
-    if (!paper.shrinkToFit) return 1.0;
+    if (!paper.shrinkToFit || paper.formSized) return 1.0;
     const QSizeF size = paperOf(f, paper);
     const double width = f.columns * kMmPerInch / f.pitch;
     const double height = f.lines * kMmPerInch / f.linesPerInch;
@@ -66,7 +69,7 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
                 doc.pages.push_back(out);
                 out.items.clear();
             }
-            const double top = paper.margin + ((n - 1) % f.lines) * lineHeight;
+            const double top = marginOf(paper) + ((n - 1) % f.lines) * lineHeight;
             const double baseline = top + 0.78 * lineHeight;
             for (const Segment& s : lineSegments(page, n)) {
                 const int head = s.at;
@@ -80,7 +83,7 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
                     report::TextItem t;
                     t.font = font;
                     t.text = each ? s.text.mid(i, 1) : s.text;
-                    const double x = paper.margin + (head + i * cu) * mmPerUnit;
+                    const double x = marginOf(paper) + (head + i * cu) * mmPerUnit;
                     t.origin = QPointF(x, baseline);
                     t.box = QRectF(x, top, static_cast<int>(t.text.size()) * cu * mmPerUnit, lineHeight);
                     out.items.emplace_back(std::move(t));
@@ -91,7 +94,7 @@ report::Document toReportDocument(const TextDocument& document, const Paper& pap
     }
     if (doc.pages.empty()) {  // an unopened document still prints one blank page
         report::Page blank;
-        blank.size = paper.size;
+        blank.size = paperOf(PageFormat{}, paper);
         doc.pages.push_back(blank);
     }
     return doc;

@@ -103,7 +103,8 @@ struct Segment {
     Styles style;
     // Where the text starts exactly, in units from the left edge: its column, or right after
     // the previous run. A character grid can only approach it with whole blanks (after
-    // condensed text they land up to one column late); a picture of the page places it here.
+    // condensed text they land up to one column late); a picture of the page places it here,
+    // and so does a printer with an absolute horizontal position (to its 1/60 inch).
     int at = 0;
 };
 std::vector<Segment> lineSegments(const Page& page, int line);

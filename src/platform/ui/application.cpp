@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/core/error.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/toolbar.h"
@@ -129,6 +130,12 @@ bool Application::handleKeyPress(QWidget* receiver, QKeyEvent* e) {
         return false;
     lastKey_ = e;
     lastKeyReceiver_ = receiver;
+
+    // 0. Esc in a grid's open cell editor ends that edit; it does not close the window.
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        DBGrid* grid = DBGrid::ofWidget(receiver);
+        if (grid && grid != receiver && grid->isEditingCell()) return false;
+    }
 
     // 1. Shortcuts of the pop-up menus of the control and its parents.
     const QKeySequence seq(e->keyCombination());

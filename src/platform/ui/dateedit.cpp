@@ -128,7 +128,7 @@ void DateEdit::showCalendar() {
 void DateEdit::retranslate() {
     const int lang = LangDispatcher::main()->activeLanguage();
     if (calendar_) calendar_->setLocale(localeOf(lang));
-    if (dropDown_) dropDown_->setToolTip(QCoreApplication::translate("ui::DateEdit", "Calendar"));
+    if (dropDown_) dropDown_->setToolTip(QCoreApplication::translate("ui::DateEdit", "Calendário"));
 }
 
 void DateEdit::changeEvent(QEvent* e) {

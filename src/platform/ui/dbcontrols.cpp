@@ -5,7 +5,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/core/numfmt.h"
 #include "platform/core/text.h"
@@ -109,6 +111,8 @@ void DBEdit::load() {
     loading_ = true;
     db::Field* f = field();
     mask_ = EditMask(f ? f->settings().editMask : QString());
+    // Typing stops at the field's width (a mask sets its own length).
+    setMaxLength(f && mask_.isEmpty() && inputWidth(*f) > 0 ? inputWidth(*f) : 32767);
     if (!f) {
         setInputMask(QString());
         setText(QString());
@@ -136,7 +140,7 @@ void DBEdit::write() {
     if (!link_->editing() && !link_->edit()) return;
     QString t = mask_.isEmpty() || inputMask().isEmpty() ? text() : mask_.valueFromText(displayText());
     t = withCase(t, charCase_);
-    f->setAsString(t);
+    writeInput(*f, t, rule_, caption_);
 }
 
 void DBEdit::hideEvent(QHideEvent* e) {
@@ -220,10 +224,11 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), LinkedControl(new Fiel
         db::Field* f = field();
         if (!f) return;
         if (!link_->editing() && !link_->edit()) return;
-        f->setAsString(withCase(toPlainText(), charCase_));
+        writeInput(*f, withCase(toPlainText(), charCase_), InputRule::Any, caption_);
     };
     on(this, &QPlainTextEdit::textChanged, this, [this] {
         if (loading_) return;
+        keepToWidth();
         link_->modified = true;
         emit changed();
     });
@@ -234,6 +239,22 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), LinkedControl(new Fiel
 void DBMemo::setReadOnly(bool on) {
     readOnly_ = on;
     applyReadOnly();
+}
+
+// Text past the field's width is not taken: the end of what was typed or pasted goes.
+void DBMemo::keepToWidth() {
+    db::Field* f = field();
+    const int width = f ? inputWidth(*f) : 0;
+    if (width <= 0 || toPlainText().size() <= width) return;
+    QTextCursor c = textCursor();
+    const int at = std::min(c.position(), width);
+    loading_ = true;
+    setPlainText(toPlainText().left(width));
+    loading_ = false;
+    c = textCursor();
+    c.setPosition(at);
+    setTextCursor(c);
+    QApplication::beep();
 }
 
 void DBMemo::applyReadOnly() { QPlainTextEdit::setReadOnly(readOnly_ || !link_->canModify()); }
@@ -384,11 +405,18 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), LinkedControl(new F
         if (!link_->editing() && !link_->edit()) return;
         f->setAsString(currentText());
     };
-    new ComboGuard(this, [this] { return readOnly_ || !link_->canModify(); });
+    guard_ = new ComboGuard(this, [this] { return readOnly_ || !link_->canModify(); });
     on(this, &QComboBox::currentIndexChanged, this, [this](int i) { chosen(i); });
     on(this, &QComboBox::editTextChanged, this, [this] {
         if (!loading_ && isEditable()) link_->modified = true;
     });
+}
+
+// The base's destructor still delivers the focus leaving (a focused box): nothing that reads
+// this control may run by then.
+DBComboBox::~DBComboBox() {
+    delete guard_;
+    QObject::disconnect(this, nullptr, this, nullptr);
 }
 
 void DBComboBox::setItems(const QStringList& items) {
@@ -469,8 +497,14 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), LinkedC
         }
     };
     link_->onStateChange = [this] { applyReadOnly(); };
-    new ComboGuard(this, [this] { return readOnly_; });
+    guard_ = new ComboGuard(this, [this] { return readOnly_; });
     on(this, &QComboBox::activated, this, [this](int i) { chosen(i); });
+}
+
+DBLookupComboBox::~DBLookupComboBox() {
+    delete guard_;
+    for (const auto& c : listConnections_) disconnect(c);
+    QObject::disconnect(this, nullptr, this, nullptr);
 }
 
 void DBLookupComboBox::setListSource(db::DataSource* ds) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/ui/datalink.h"
+#include "platform/ui/input.h"
 #include "platform/ui/editmask.h"
 
 namespace ui {
@@ -54,6 +55,10 @@ public:
 
     void setCharCase(CharCase c) { charCase_ = c; }
     CharCase charCase() const { return charCase_; }
+    // What the field takes beyond its kind (a count of heads), and the caption a refusal
+    // names (empty: the field's display label). Text is limited to the field's width.
+    void setInputRule(InputRule rule) { rule_ = rule; }
+    void setCaption(const QString& caption) { caption_ = caption; }
     // The control's own read-only setting (the dataset and field may make it read-only too).
     void setReadOnly(bool on);
     bool isControlReadOnly() const { return readOnly_; }
@@ -82,6 +87,8 @@ private:
 
     FocusTrack focus_;
     EditMask mask_;
+    InputRule rule_ = InputRule::Any;
+    QString caption_;
     CharCase charCase_ = CharCase::Normal;
     bool readOnly_ = false;
     bool loading_ = false;
@@ -96,6 +103,7 @@ public:
     void setReadOnly(bool on);
     bool isControlReadOnly() const { return readOnly_; }
     void setCharCase(CharCase c) { charCase_ = c; }
+    void setCaption(const QString& caption) { caption_ = caption; }
     void reset();
 
 signals:
@@ -113,7 +121,9 @@ protected:
 private:
     void load();
     void applyReadOnly();
+    void keepToWidth();
     FocusTrack focus_;
+    QString caption_;
     CharCase charCase_ = CharCase::Normal;
     bool readOnly_ = false;
     bool loading_ = false;
@@ -136,6 +146,7 @@ class DBComboBox : public QComboBox, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
+    ~DBComboBox() override;
 
     void setItems(const QStringList& items);
     void setSorted(bool on);
@@ -157,6 +168,7 @@ private:
     void chosen(int index);
     void applyReadOnly();
     FocusTrack focus_;
+    QObject* guard_ = nullptr;  // its read-only test reads this control
     QStringList items_;
     bool sorted_ = false;
     bool readOnly_ = false;
@@ -172,6 +184,7 @@ class DBLookupComboBox : public QComboBox, public LinkedControl {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
+    ~DBLookupComboBox() override;
 
     void setListSource(db::DataSource* ds);
     db::DataSource* listSource() const { return list_; }
@@ -200,6 +213,7 @@ private:
     void applyReadOnly();
 
     FocusTrack focus_;
+    QObject* guard_ = nullptr;
     QPointer<db::DataSource> list_;
     QList<QMetaObject::Connection> listConnections_;
     QString keyField_, listField_;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 #include "platform/db/query.h"
@@ -47,7 +48,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         const QStringList pick = grid_->datasetModel()->pickListOf(index.column());
-        if (pick.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+        if (pick.isEmpty()) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            // Typing stops at the field's width.
+            const db::Field* f = grid_->fieldOf(index.column());
+            if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && inputWidth(*f) > 0)
+                line->setMaxLength(inputWidth(*f));
+            return editor;
+        }
         auto* box = new QComboBox(parent);
         box->addItems(pick);
         box->setFrame(false);
@@ -71,7 +79,17 @@ public:
             }
             QVariant v = editor->property("text");
             if (v.isValid() && v.toString() == index.data(Qt::EditRole).toString()) return;
-            QStyledItemDelegate::setModelData(editor, model, index);
+            db::Field* f = grid_->fieldOf(index.column());
+            db::Query* q = grid_->dataSet();
+            if (!v.isValid() || !f || !q || f->isLookup()) {
+                QStyledItemDelegate::setModelData(editor, model, index);
+                return;
+            }
+            // Checked against the field, the refusal naming the column.
+            if (q->recNo() != index.row() + 1) q->setRecNo(index.row() + 1);
+            if (q->state() == db::Query::State::Browse) q->edit();
+            writeInput(*f, v.toString(), grid_->inputRule(f->fieldName()),
+                       model->headerData(index.column(), Qt::Horizontal).toString());
         });
     }
 
@@ -95,7 +113,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setStretchLastSection(false);
     setWordWrap(false);
     on(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit titleClicked(section); });
-    on(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = on(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool inside = now && (now == this || isAncestorOf(now));
         if (inside && !focusInside_) {
             focusInside_ = true;
@@ -107,6 +125,13 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
         }
         Q_UNUSED(old);
     });
+}
+
+// A focused grid loses the focus in the base's destructor: the focus watch and the data
+// connections must not reach this grid by then.
+DBGrid::~DBGrid() {
+    disconnect(focusWatch_);
+    for (const auto& c : connections_) disconnect(c);
 }
 
 void DBGrid::hideEvent(QHideEvent* e) {
@@ -124,6 +149,7 @@ void DBGrid::setDataSource(db::DataSource* ds) {
     model_ = ds ? new db::DatasetModel(ds, this) : nullptr;
     if (model_) {
         model_->readOnly = readOnly_;
+        model_->titleText = titleText_;
         model_->setColumns(columns_);
     }
     setModel(model_);
@@ -170,6 +196,14 @@ void DBGrid::setReadOnly(bool on) {
 
 void DBGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DBGrid::setTitleText(std::function<QString(const QString&)> fn) {
+    titleText_ = std::move(fn);
+    if (!model_) return;
+    model_->titleText = titleText_;
+    const int n = model_->columnCount();
+    if (n > 0) emit model_->headerDataChanged(Qt::Horizontal, 0, n - 1);
 }
 
 void DBGrid::setTitleAlignment(Qt::Alignment a) { horizontalHeader()->setDefaultAlignment(a | Qt::AlignVCenter); }
@@ -268,7 +302,29 @@ void DBGrid::postCurrent() {
     if (q && (q->state() == db::Query::State::Edit || q->state() == db::Query::State::Insert)) q->post();
 }
 
+void DBGrid::setInputRule(const QString& fieldName, InputRule rule) { rules_[fieldName.toUpper()] = rule; }
+
+InputRule DBGrid::inputRule(const QString& fieldName) const { return rules_.value(fieldName.toUpper(), InputRule::Any); }
+
+void DBGrid::setRowRights(bool insert, bool update) {
+    insertRight_ = insert;
+    updateRight_ = update;
+    if (!mayChangeCurrentRow() && state() == QAbstractItemView::EditingState) {
+        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+bool DBGrid::mayChangeCurrentRow() const {
+    if (readOnly_) return false;
+    const db::Query* q = dataSet();
+    if (!q || !q->isActive()) return insertRight_ || updateRight_;
+    // Editing an empty list starts a new row.
+    if (q->state() == db::Query::State::Insert || q->isEmpty()) return insertRight_;
+    return updateRight_;
+}
+
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && !mayChangeCurrentRow()) return false;
     if (readOnly_ || !model_ || !index.isValid() || !(model_->flags(index) & Qt::ItemIsEditable))
         return QTableView::edit(index, trigger, event);
     // The view also asks on every move of the current cell (CurrentChanged): only a real start

@@ -1,9 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <vector>
 
 #include "platform/db/datasource.h"
+#include "platform/ui/input.h"
 
 namespace ui {
 
@@ -18,6 +20,7 @@ class DBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
 
     void setDataSource(db::DataSource* ds);
     db::DataSource* dataSource() const { return ds_; }
@@ -33,10 +36,20 @@ public:
 
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
+    // What the user may change: a new row (insert) and a stored one (update). A row he may not
+    // change opens no cell editor, so nothing he types is thrown away later.
+    void setRowRights(bool insert, bool update);
+    bool mayChangeCurrentRow() const;
     void setRowSelect(bool on);
     void setPostOnEnter(bool on) { postOnEnter_ = on; }
     bool postOnEnter() const { return postOnEnter_; }
     void setTitleAlignment(Qt::Alignment a);
+    // Shows every column title through `fn` (the screen's translator sets it); repaints the titles.
+    void setTitleText(std::function<QString(const QString&)> fn);
+    // What a column's field takes beyond its kind (a count of heads); typed cells are checked
+    // before they are written, a refusal naming the column's title.
+    void setInputRule(const QString& fieldName, InputRule rule);
+    InputRule inputRule(const QString& fieldName) const;
 
     int selectedColumn() const;
     void setSelectedColumn(int column);
@@ -44,6 +57,7 @@ public:
     void selectNextColumn();
 
     using QTableView::edit;  // edit(index): opens the cell editor
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
 
     // The grid that a widget belongs to (the grid itself, or its cell editor), or nullptr.
     static DBGrid* ofWidget(QWidget* w);
@@ -72,8 +86,13 @@ private:
     QPointer<db::DataSource> ds_;
     db::DatasetModel* model_ = nullptr;
     std::vector<db::GridColumn> columns_;
+    std::function<QString(const QString&)> titleText_;
     QList<QMetaObject::Connection> connections_;
+    QMetaObject::Connection focusWatch_;
     bool readOnly_ = false;
+    QHash<QString, InputRule> rules_;
+    bool insertRight_ = true;
+    bool updateRight_ = true;
     bool postOnEnter_ = false;
     bool syncing_ = false;
     bool focusInside_ = false;

@@ -9,6 +9,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
 #include "platform/ui/testing.h"
 
 namespace ui {
@@ -77,6 +78,8 @@ QWidget* parentWidgetFor(QObject* owner) {
 
 Form::Form(QObject* owner, Qt::WindowFlags flags) : QDialog(parentWidgetFor(owner), flags), owner_(owner) {
     if (owner && !owner->isWidgetType()) ownerLink_ = new OwnerLink(owner, this);
+    // Every screen follows the language: its first translator shows its controls' texts.
+    (new Translator(this))->setObjectName(QStringLiteral("siLang_Form"));
 }
 
 Form::~Form() {

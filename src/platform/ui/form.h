@@ -28,6 +28,7 @@ enum class CloseAction { None, Hide, Free, Minimize };
 //   again); errors of the other handlers go to the application's exception handler.
 // * The owner: a widget owner is the form's parent widget (the form stands on it); any other
 //   QObject owner (the application object, a data module) deletes the form when it is destroyed.
+// * Its texts follow the active language: the form carries a translator (ui::Translator).
 class Form : public QDialog {
     Q_OBJECT
 public:

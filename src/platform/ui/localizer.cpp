@@ -126,6 +126,12 @@ bool ComponentLocalizer::load(const QString& path) {
     return true;
 }
 
+void ComponentLocalizer::raise() {
+    if (!installed_ || !QCoreApplication::instance()) return;
+    QCoreApplication::removeTranslator(this);
+    installed_ = QCoreApplication::installTranslator(this);
+}
+
 void ComponentLocalizer::deactivate() {
     if (installed_ && QCoreApplication::instance()) QCoreApplication::removeTranslator(this);
     installed_ = false;

@@ -27,6 +27,8 @@ public:
     bool loadDefault() { return load(defaultPath()); }
     // Uninstalls the texts; the components show their built-in ones again.
     void deactivate();
+    // Installs an active file's texts again, above translations installed since.
+    void raise();
 
     bool isActive() const { return installed_; }
     QStringList languages() const { return languages_; }

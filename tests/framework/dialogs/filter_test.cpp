@@ -232,6 +232,45 @@ TEST_F(FilterDialog, TypedTextNeverChangesWhatTheStatementSelects) {
     EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from T")).toInt(), 6);
 }
 
+// A marker's text typed as a value stays a value: later filters and sorts find the statement's
+// own marker lines only.
+TEST_F(FilterDialog, AMarkersTextInAValueLeavesTheStructureAlone) {
+    for (const QString& marker : {W, O}) {
+        SCOPED_TRACE(marker.toStdString());
+        const QString typed = QStringLiteral("a") + marker + QStringLiteral("b");
+        const QString valueLine = QStringLiteral("  \"NOME\" = '") + typed + u'\'';
+        list->sql().setLines(kList);
+        list->open();
+        ASSERT_TRUE(apply({{"", "NOME", "IGUAL", typed, ""}}));
+        EXPECT_EQ(list->sql().lines(), kList + QStringList({W, "WHERE ", valueLine}));
+        // A title sort keeps the filter whole.
+        sortQueryByField(*list, QStringLiteral("ID"), QString(), MarkerRule::Browse);
+        EXPECT_EQ(list->sql().lines(), kList + QStringList({W, "WHERE ", valueLine, O, "ORDER BY \"ID\""}));
+        EXPECT_TRUE(idsOf(*list).isEmpty());
+        // The next filter replaces the whole clause and keeps the sort.
+        ASSERT_TRUE(apply({{"", "ID", "MENOR", "3", ""}}));
+        EXPECT_EQ(list->sql().lines(), kList + QStringList({W, "WHERE ", "  \"ID\" < 3", O, "ORDER BY \"ID\""}));
+        EXPECT_EQ(idsOf(*list), (QList<int>{1, 2}));
+    }
+}
+
+TEST(MarkerLines, OnlyTheStatementsOwnCommentsCount) {
+    const struct {
+        QStringList lines;
+        int where;
+    } cases[] = {
+        {{"SELECT 1", W, "WHERE X = 1"}, 1},
+        {{"SELECT 1", W, "WHERE X = '" + W + "'"}, 1},
+        {{"SELECT 1", "WHERE X = 'a", W + "'"}, -1},            // a literal over two lines
+        {{"SELECT \"" + W + "\" FROM T"}, -1},                   // a quoted name
+        {{"SELECT 1 -- " + W, "FROM T"}, -1},                     // a line comment
+        {{"SELECT 1 /* note " + W.mid(2), "FROM T"}, -1},          // inside another comment
+        {{"SELECT 'it''s'", "  " + W + " ", "WHERE 1 = 1"}, 1},
+        {{"SELECT 1"}, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lastMarkerLine(c.lines, W), c.where) << c.lines.join(u'|').toStdString();
+}
+
 TEST_F(FilterDialog, ParametersOfTheQueryAreCarriedOver) {
     const QStringList statement = {"SELECT * FROM (",
                                    "select ID, NOME, VALOR, DATA from T where VALOR >= :MINIMO and VALOR <= :MAXIMO", ")"};

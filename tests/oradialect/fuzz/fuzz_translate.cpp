@@ -28,7 +28,8 @@ struct Target {
             sqlite3_exec(db, t->sql.toUtf8().constData(), nullptr, nullptr, nullptr);
         }
         sqlite3_exec(db,
-                     "INSERT INTO \"KAVRO_PEC.T\" VALUES (1, 'a', '2025-03-05 00:00:00', 2.5), (2, NULL, NULL, -1);"
+                     "INSERT INTO \"KAVRO_PEC.T\" VALUES (1, 'a', '2025-03-05 00:00:00', 2.5), (2, NULL, NULL, -1),"
+                     " (3, 'Ação  b', '2024-02-29 23:59:59', 123456789.125), (4, ' ', '1900-01-01 12:00:00', 0);"
                      "INSERT INTO \"KAVRO_PEC.U\" VALUES (10, 1, 'x')",
                      nullptr, nullptr, nullptr);
         // a runaway statement (a huge cross join) is cut short
@@ -48,7 +49,21 @@ struct Target {
             sqlite3_finalize(st);
             return;
         }
-        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) sqlite3_bind_text(st, i, "5", 1, SQLITE_STATIC);
+        // Bind values of every kind a screen sends (numbers, texts, dates as the driver
+        // stores them, number and date texts, NULL), chosen by the input, so that the Oracle
+        // functions and masks meet each of them.
+        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+            static const char* const texts[] = {"5", "abc", "05/03/2025", "2025-03-05 10:20:30", "1.234,56", " 7 ", "-0,5"};
+            switch ((seed + i) % 10) {
+            case 0: sqlite3_bind_null(st, i); break;
+            case 1: sqlite3_bind_int64(st, i, -3); break;
+            case 2: sqlite3_bind_double(st, i, 12345.678); break;
+            default: {
+                const char* t = texts[(seed + i) % 7];
+                sqlite3_bind_text(st, i, t, -1, SQLITE_STATIC);
+            }
+            }
+        }
         steps = 0;
         int rc = SQLITE_ROW;
         for (int rows = 0; rows < 20 && rc == SQLITE_ROW; ++rows) rc = sqlite3_step(st);
@@ -58,6 +73,7 @@ struct Target {
     }
 
     int steps = 0;
+    unsigned seed = 0;
 };
 
 }  // namespace
@@ -65,6 +81,8 @@ struct Target {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Target target;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    target.seed = 0;
+    for (size_t i = 0; i < size; ++i) target.seed = target.seed * 31 + data[i];
     try {
         const auto t = target.dialect->translate(text);
         // run queries and the bodies of blocks; writes are rolled back so that the data stays small

@@ -105,7 +105,8 @@ TEST(PrinterBytes, StylesAreSwitchedOnAndResetAroundTheirText) {
     d.impF(2, 1, "Boi", StyleFlag::Comp17 | StyleFlag::Bold);
     d.imp(2, 10, "x");
     d.close();
-    const EscapeTable t = EscapeTable::customEpson();
+    EscapeTable t = EscapeTable::customEpson();
+    t.absolutePosition.clear();  // a model that reaches its runs with blanks only
     QByteArray expected;
     expected += "\x1b@";                // initialise
     expected += "\x1b" "2";             // 1/6 inch
@@ -118,6 +119,47 @@ TEST(PrinterBytes, StylesAreSwitchedOnAndResetAroundTheirText) {
     // 3 condensed characters = 180 units; column 10 is at 918: 8 blanks of 102.
     expected += QByteArray(8, ' ') + "x\r\n";
     EXPECT_EQ(encode(d, t), expected);
+}
+
+// Where whole blanks cannot land on a run's column (after condensed or expanded text), the
+// Epson model moves the head with ESC $ nL nH (1/60 inch from the left margin, nearest).
+TEST(PrinterBytes, RunsOffTheBlankGridArePlacedWithTheAbsolutePosition) {
+    const QByteArray esc = "\x1b$";
+    const struct {
+        const char* what;
+        int pitch;
+        std::vector<textprint::Run> runs;
+        QByteArray line;  // the bytes of line 1 between the page set-up and its CR LF
+    } cases[] = {
+        {"whole blanks land on the column: no position",
+         10, {{1, 1, "AB", {}}, {1, 5, "C", {}}}, "AB  C"},
+        {"after condensed text: 3 x 60 units, column 10 at 918 = 54/60",
+         10, {{1, 1, "Boi", StyleFlag::Comp17}, {1, 10, "x", {}}},
+         "\x1bP\x1b\x0f" "Boi" "\x1bP\x12\x14\x1b" "5\x1b" "F\x1b-0" + esc + QByteArray("\x36\x00", 2) + "x"},
+        {"past 255/60 inch: column 70 at 7038 = 414/60",
+         10, {{1, 1, "A", StyleFlag::Comp17}, {1, 70, "9", {}}},
+         "\x1bP\x1b\x0f" "A" "\x1bP\x12\x14\x1b" "5\x1b" "F\x1b-0" + esc + QByteArray("\x9e\x01", 2) + "9"},
+        {"after a position the next run is measured from where the head stands",
+         10, {{1, 1, "A", StyleFlag::Comp17}, {1, 3, "B", {}}, {1, 5, "C", {}}},
+         "\x1bP\x1b\x0f" "A" "\x1bP\x12\x14\x1b" "5\x1b" "F\x1b-0" + esc + QByteArray("\x0c\x00", 2) + "B C"},
+        {"a position between sixtieths goes to the nearest: 17 cpi column 5 at 240 = 14/60",
+         17, {{1, 1, "AB", StyleFlag::Normal}, {1, 5, "C", {}}},
+         "\x12\x1bP" "AB" "\x1bP\x12\x14\x1b" "5\x1b" "F\x1b-0\x1bP\x1b\x0f" + esc + QByteArray("\x0e\x00", 2) + "C"},
+    };
+    const EscapeTable t = EscapeTable::customEpson();
+    ASSERT_EQ(escapeBytes(t.reset), QByteArray("\x1bP\x12\x14\x1b" "5\x1b" "F\x1b-0"));
+    for (const auto& c : cases) {
+        PageFormat f = form72x80();
+        f.lines = 1;
+        f.pitch = c.pitch;
+        TextDocument d = openDocument(f);
+        for (const textprint::Run& r : c.runs) d.impF(r.line, r.column, r.text, r.style);
+        d.close();
+        const QByteArray bytes = encode(d, t);
+        const QByteArray setUp = escapeBytes(t.initialize) + escapeBytes(t.sixthsSpacing) +
+                                 escapeBytes(c.pitch == 17 ? t.pitch17 : t.pitch10);
+        EXPECT_EQ(bytes, setUp + c.line + "\r\n") << c.what;
+    }
 }
 
 TEST(PrinterBytes, EveryPageTakesItsFullLineCount) {

@@ -16,6 +16,7 @@
 #include "platform/ui/editmask.h"
 #include "platform/ui/form.h"
 #include "platform/ui/freeze.h"
+#include "platform/ui/input.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/toolbar.h"
@@ -200,7 +201,7 @@ TEST_F(Controls, DBEditWithABadValueKeepsTheFocusAndRaises) {
     price->setFocus();
     other->setFocus();
     ASSERT_EQ(handled.size(), 1);
-    EXPECT_TRUE(handled[0].contains(u"not a valid floating point")) << handled[0].toStdString();
+    EXPECT_EQ(handled[0], QStringLiteral("PRICE: \"1e\" não é um número.")) << handled[0].toStdString();
     ui::processMessages();
     EXPECT_EQ(QApplication::focusWidget(), price);
 
@@ -209,6 +210,58 @@ TEST_F(Controls, DBEditWithABadValueKeepsTheFocusAndRaises) {
     EXPECT_FALSE(price->isModifiedText());
     EXPECT_EQ(price->text(), QStringLiteral("1234,5"));
     EXPECT_NO_THROW(q->post());
+}
+
+// What is typed is checked against the field before it is written; a refusal names the field by
+// its caption and says what is wrong, the converter's text kept for support.
+TEST_F(Controls, TypedValuesAreCheckedAndNamedByTheirCaption) {
+    q->open();
+    q->edit();
+    const QString tooLong(25, u'A');
+    const struct {
+        const char* field;
+        const char* caption;
+        QString typed;
+        ui::InputRule rule;
+        QString message;  // empty: accepted
+    } cases[] = {
+        {"PRICE", "Preço", "abc", ui::InputRule::Any, "Preço: \"abc\" não é um número."},
+        {"PRICE", "Preço", "1E20", ui::InputRule::Any, "Preço: o valor \"1E20\" é grande demais."},
+        {"PRICE", "Cabeças", "2,5", ui::InputRule::WholeCount,
+         "Cabeças: informe um número inteiro, não negativo (\"2,5\" não serve)."},
+        {"PRICE", "Cabeças", "-7", ui::InputRule::WholeCount,
+         "Cabeças: informe um número inteiro, não negativo (\"-7\" não serve)."},
+        {"PRICE", "Cabeças", "12", ui::InputRule::WholeCount, {}},
+        {"DT", "Data", "31/02/2026", ui::InputRule::Any, "Data: \"31/02/2026\" não é uma data válida (dia/mês/ano)."},
+        {"DT", "Data", "28/02/2026", ui::InputRule::Any, {}},
+        {"NAME", "Nome", tooLong, ui::InputRule::Any, "Nome: o texto tem 25 caracteres; o campo aceita no máximo 20."},
+        {"NAME", "", tooLong, ui::InputRule::Any, "NAME: o texto tem 25 caracteres; o campo aceita no máximo 20."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        db::Field& f = q->fieldByName(QString::fromLatin1(c.field));
+        const QVariant before = f.value();
+        try {
+            ui::writeInput(f, c.typed, c.rule, QString::fromUtf8(c.caption));
+            EXPECT_TRUE(c.message.isEmpty()) << "accepted";
+            EXPECT_NE(f.value(), before);
+        } catch (const ui::InputError& e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_FALSE(e.technical().isEmpty());
+            EXPECT_EQ(f.value(), before);
+        }
+    }
+    q->cancel();
+
+    // An edit takes no more characters than its text field holds.
+    auto* name = add(new ui::DBEdit(form));
+    name->setDataSource(ds);
+    name->setDataField(QStringLiteral("NAME"));
+    activate(form);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, tooLong);
+    EXPECT_EQ(name->text(), QString(20, u'A'));
 }
 
 TEST_F(Controls, GridAndDatasetFollowEachOther) {
@@ -383,6 +436,54 @@ TEST_F(Controls, ComboBoxesFollowAndWriteTheirFields) {
     EXPECT_EQ(list.recNo(), 3);
     EXPECT_EQ(changed.size(), 2);
     delete lookup;
+}
+
+// A control destroyed while it has the focus loses it in the base's destructor: nothing of the
+// control (its focus watch, its read-only guard, its signals) may run by then.
+TEST_F(Controls, FocusedControlsAreDestroyedQuietly) {
+    db::Query list;
+    list.sql().add(QStringLiteral("SELECT ID, NAME FROM ITEM ORDER BY ID"));
+    db::DataSource listSource;
+    listSource.setDataSet(&list);
+    list.open();
+    q->open();
+    auto* other = add(new QLineEdit(form));
+    activate(form);
+    const std::function<QWidget*()> makers[] = {
+        [&]() -> QWidget* {
+            auto* c = new ui::DBComboBox(form);
+            c->setDataSource(ds);
+            c->setDataField(QStringLiteral("UF"));
+            c->setItems({QStringLiteral("SP"), QStringLiteral("MG")});
+            return c;
+        },
+        [&]() -> QWidget* {
+            auto* c = new ui::DBLookupComboBox(form);
+            c->setListSource(&listSource);
+            c->setKeyField(QStringLiteral("ID"));
+            c->setListField(QStringLiteral("NAME"));
+            return c;
+        },
+        [&]() -> QWidget* {
+            auto* g = new ui::DBGrid(form);
+            g->setDataSource(ds);
+            return g;
+        },
+    };
+    for (const auto& make : makers) {
+        QWidget* w = add(make());
+        activate(form);
+        w->setFocus();
+        ASSERT_TRUE(w->hasFocus()) << w->metaObject()->className();
+        QSignalSpy entered(w, SIGNAL(entered()));
+        QSignalSpy exited(w, SIGNAL(exited()));
+        delete w;
+        EXPECT_EQ(entered.size(), 0);
+        EXPECT_EQ(exited.size(), 0);
+        other->setFocus();
+        EXPECT_TRUE(other->hasFocus());
+    }
+    EXPECT_EQ(q->state(), db::Query::State::Browse);
 }
 
 TEST_F(Controls, DBMemoAndDBTextFollowTheRecord) {

@@ -137,12 +137,12 @@ TEST_F(MessageBoxes, CaptionsAndButtonsFollowTheLanguage) {
     };
     const std::vector<Case> cases = {
         {1, MsgType::Confirmation, MsgButton::Yes | MsgButton::No, "Confirmação", {"&Sim", "&Não"}},
-        {2, MsgType::Confirmation, MsgButton::Yes | MsgButton::No, "Confirmação", {"&Si", "&No"}},  // empty cell
+        {2, MsgType::Confirmation, MsgButton::Yes | MsgButton::No, "Confirmación", {"&Si", "&No"}},
         {3, MsgType::Confirmation, MsgButton::Yes | MsgButton::No | MsgButton::Cancel, "Confirm",
          {"&Yes", "&No", "Cancel"}},
         {1, MsgType::Error, MsgButton::Ok, "Erro", {"OK"}},
         {2, MsgType::Information, MsgButton::Ok | MsgButton::Cancel, "Informacíon", {"OK", "Cancela"}},
-        {2, MsgType::Warning, MsgButton::Ok, "Advertência", {"OK"}},
+        {2, MsgType::Warning, MsgButton::Ok, "Advertencia", {"OK"}},
         {3, MsgType::Warning, MsgButton::Ok, "Warning", {"OK"}},
     };
     for (const Case& c : cases) {

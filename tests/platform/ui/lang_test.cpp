@@ -114,6 +114,9 @@ protected:
 };
 
 TEST_F(ComponentTexts, TheSecondLanguageOfTheFileIsActive) {
+    // What the application shows without the file (Qt's own texts of the active language).
+    const QString copyBefore = QCoreApplication::translate("QLineEdit", "&Copy");
+    const QString pasteBefore = QCoreApplication::translate("QLineEdit", "&Paste");
     ui::ComponentLocalizer loc;
     EXPECT_FALSE(loc.load(dir.path("missing.ini")));
     EXPECT_FALSE(loc.isActive());
@@ -130,9 +133,9 @@ TEST_F(ComponentTexts, TheSecondLanguageOfTheFileIsActive) {
     EXPECT_EQ(loc.activeLanguage(), QStringLiteral("Português (Brasil)"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copiar"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), QStringLiteral("Selecionar = tudo"));
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Paste"));  // built-in
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), pasteBefore);  // not in the file
     loc.deactivate();
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), copyBefore);
 
     // A file with one language uses it; with none, nothing is active.
     ASSERT_TRUE(loc.load(write("[Languages]\n0=Español\n[Español]\nQLineEdit|&Copy=&Copiar (es)\n")));

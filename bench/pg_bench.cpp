@@ -1,0 +1,123 @@
+// The dataset layer on the multi-user server against a raw libpq loop over the same rows.
+// Needs a server in the PG* variables (e.g. `pg_virtualenv -t build/bin/kavro-bench --filter pg_`).
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+#include <charconv>
+
+#include "harness.h"
+#include "platform/core/error.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/postgres_driver.h"
+#include "platform/db/query.h"
+
+namespace {
+
+// A database of its own for the run, dropped afterwards.
+struct PgBenchDb {
+    QString name = QStringLiteral("kavro_bench_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<db::PostgresDriver> admin;
+    db::PostgresDriver* driver = nullptr;
+    std::unique_ptr<db::Connection> conn;
+    std::unique_ptr<db::Database> database;
+
+    PgBenchDb() {
+        admin = db::PostgresDriver::open(QStringLiteral("dbname=postgres"));
+        admin->setTranslate(db::PostgresDriver::Translate::None);
+        admin->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        admin->executeScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+        auto d = db::PostgresDriver::open(QStringLiteral("dbname=%1").arg(name));
+        driver = d.get();
+        conn = std::make_unique<db::Connection>(std::move(d));
+        database = std::make_unique<db::Database>("Data_Base");
+        database->attach(conn.get());
+    }
+    ~PgBenchDb() {
+        database.reset();
+        conn.reset();
+        admin->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+};
+
+QDateTime peerDate(const char* s) {
+    auto num = [s](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) v = v * 10 + (s[at + i] - '0');
+        return v;
+    };
+    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+void fill(PgBenchDb& b, int rows) {
+    b.conn->execute(QStringLiteral(
+        "CREATE TABLE ROWS8 (ID NUMBER PRIMARY KEY, CODE NUMBER, NAME VARCHAR2(40), NOTE VARCHAR2(60),"
+        " AMOUNT NUMBER, DAY DATE, WEIGHT NUMBER, STATE VARCHAR2(2))"));
+    b.driver->startTransaction();
+    auto st = b.driver->prepare(QStringLiteral(
+        "INSERT INTO ROWS8 VALUES (:ID, :CODE, :NAME, :NOTE, :AMOUNT, :DAY, :WEIGHT, :STATE)"));
+    for (int i = 0; i < rows; ++i) {
+        st->bind(0, i);
+        st->bind(1, i % 97);
+        st->bind(2, QStringLiteral("Produtor %1").arg(i));
+        st->bind(3, i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("observação %1").arg(i % 1000)));
+        st->bind(4, i * 1.25);
+        st->bind(5, QDateTime(QDate(2025, 1, 1).addDays(i % 365), QTime(0, 0)));
+        st->bind(6, i % 5 == 0 ? QVariant() : QVariant(450.5 + i % 100));
+        st->bind(7, QStringLiteral("SP"));
+        st->execute();
+    }
+    b.driver->commit();
+}
+
+KAVRO_BENCHMARK("pg_query_fetch_100k", [](bench::Reporter& r) {
+    if (qEnvironmentVariableIsEmpty("PGHOST") && qEnvironmentVariableIsEmpty("PGPORT")) {
+        qWarning("pg_query_fetch_100k: no server in PGHOST/PGPORT (run under pg_virtualenv)");
+        return;
+    }
+    PgBenchDb b;
+    fill(b, 100000);
+    volatile double sink = 0;
+    const char* sql = "SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8";
+    // the same statement in the server's own spelling (the Oracle names are stored upper case)
+    const char* peerSql =
+        "SELECT \"ID\", \"CODE\", \"NAME\", \"NOTE\", \"AMOUNT\", \"DAY\", \"WEIGHT\", \"STATE\" FROM \"ROWS8\"";
+    r.compare(
+        "pg_query_fetch_100k",
+        [&] {
+            db::Query q;
+            q.sql().add(QString::fromLatin1(sql));
+            q.open();
+            const int n = q.fieldCount();
+            for (q.first(); !q.eof(); q.next())
+                for (int i = 0; i < n; ++i) sink = sink + (q.field(i).value().isNull() ? 0 : 1);
+        },
+        [&] {
+            // the same values the dataset gives, each cell converted by plain code
+            PGresult* res = PQexec(b.driver->handle(), peerSql);
+            const int rows = PQntuples(res);
+            if (rows != 100000) qFatal("pg_query_fetch_100k: the peer read %d rows", rows);
+            for (int row = 0; row < rows; ++row) {
+                for (int i = 0; i < 8; ++i) {
+                    QVariant v;
+                    if (!PQgetisnull(res, row, i)) {
+                        const char* t = PQgetvalue(res, row, i);
+                        const int len = PQgetlength(res, row, i);
+                        if (i == 2 || i == 3 || i == 7) {
+                            v = QString::fromUtf8(t, len);
+                        } else if (i == 5) {
+                            v = peerDate(t);
+                        } else {
+                            double d = 0;
+                            std::from_chars(t, t + len, d);
+                            v = d;
+                        }
+                    }
+                    sink = sink + (v.isNull() ? 0 : 1);
+                }
+            }
+            PQclear(res);
+        });
+});
+
+}  // namespace

@@ -1,0 +1,297 @@
+// Spanish and English: every screen and dialog of the library, opened over a small ERP
+// database, shows no text of its own still in Portuguese once the language is switched (as
+// DBSync switches it), message boxes included; a screen opened in a language shows it at once;
+// the PDF dialog offers a name made of the document, the bulletin and the company.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+#include "bulletin/boletimabate.h"
+#include "bulletin/boletimabatedetalhe.h"
+#include "erpdb/erpdb.h"
+#include "framework/detailgrid5.h"
+#include "frame/datamodule.h"
+#include "frame/erro.h"
+#include "frame/inconsistencia.h"
+#include "frame/library.h"
+#include "framework/filtroglobal2.h"
+#include "framework/listing.h"
+#include "framework/pesquisaglobal.h"
+#include "framework/reportoutput.h"
+#include "icms_statement/documentoicms.h"
+#include "platform/core/error.h"
+#include "platform/core/numfmt.h"
+#include "platform/db/database.h"
+#include "platform/report/document.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
+#include "platform/ui/testing.h"
+#include "platform/ui/toolbar.h"
+#include "support/erpfixture.h"
+
+namespace {
+
+// Words that are the same in Portuguese and in the language: official abbreviations and
+// words the two languages share. Kept small on purpose.
+const QStringList kSameInSpanish = {"Empresa", "Campo", "Operador", "Valor", "Documento", "Certificado",
+                                    "U.F.",    "UF",    "a",        "Total:%1", "Zoom", "&PDF", "OK", "Cancela",
+                                    "Filtro",  "&Filtro", "&Imprime", "Imprime", "Número", "Peso", "Página anterior",
+                                    "Última página", "Página %1 de %1", "Subtotal (C) = A + B", "Entradas: ", "&Modifica", "Mi&núsculas"};
+const QStringList kSameInEnglish = {"UF", "Zoom", "&PDF", "OK", "&OK", "Subtotal (C) = A + B", "Total:%1", "Rdprint Preview"};
+
+bool mayStay(const QString& text, int language) {
+    if (!text.contains(QRegularExpression(QStringLiteral("\\p{L}")))) return true;  // figures, dates, signs
+    QString shape = text;  // a figure filled into a text stands for its placeholder
+    shape.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("%1"));
+    const QStringList& same = language == ui::Spanish ? kSameInSpanish : kSameInEnglish;
+    return same.contains(text) || same.contains(shape);
+}
+
+bool ownedBy(QObject* o, QWidget* screen) {
+    for (QObject* p = o; p; p = p->parent()) {
+        if (p == screen) return true;
+        if (p != o && qobject_cast<ui::Form*>(p)) return false;  // inside another screen
+    }
+    return false;
+}
+
+QString where(QObject* o) {
+    const QString name = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+    return name + QStringLiteral("@") + QString::number(reinterpret_cast<quintptr>(o), 16);
+}
+
+// Every text a person sees on the screen: its title, the captions of its visible controls,
+// the tool tips of its tool bar buttons, the column titles of its grids, the items of its
+// menus and of its lists of fixed choices.
+QMap<QString, QString> visibleTexts(QWidget* screen) {
+    QMap<QString, QString> out;
+    const auto put = [&](QObject* o, const QString& kind, const QString& text) {
+        if (!text.trimmed().isEmpty()) out.insert(where(o) + u'|' + kind, text);
+    };
+    put(screen, QStringLiteral("title"), screen->windowTitle());
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (!ownedBy(w, screen) || qobject_cast<QMenu*>(w)) continue;
+        if (!w->isVisibleTo(screen)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) put(b, QStringLiteral("caption"), b->text());
+        if (auto* l = qobject_cast<QLabel*>(w)) put(l, QStringLiteral("label"), l->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) put(g, QStringLiteral("group"), g->title());
+        if (qobject_cast<ui::ToolButton*>(w)) put(w, QStringLiteral("hint"), w->toolTip());
+        // A column without a title of the screen's shows its field's name: data of the caller.
+        if (auto* grid = qobject_cast<ui::DBGrid*>(w); grid && grid->model())
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString title = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (!grid->isColumnHidden(c) && title != grid->fieldNameOf(c)) put(grid, QStringLiteral("column %1").arg(c), title);
+            }
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable() && box->property("uiTranslatedItems").toBool())
+            for (int i = 0; i < box->count(); ++i) put(box, QStringLiteral("item %1").arg(i), box->itemText(i));
+    }
+    for (QAction* a : screen->findChildren<QAction*>())
+        if (ownedBy(a, screen) && a->isVisible() && !a->isSeparator()) put(a, QStringLiteral("menu"), a->text());
+    return out;
+}
+
+}  // namespace
+
+class Languages : public ::testing::TestWithParam<int> {
+protected:
+    testsupport::ErpFixture erp;
+    QStringList failures;  // windows that would have waited for a person
+    QStringList handled;   // errors that reached the application handler
+    QStringList untranslated;
+    qint64 bulletin = 0;
+
+    void SetUp() override {
+        ui::testing::reset();
+        ui::testing::setHeadless(true);
+        ui::testing::setModalTimeout(5000);
+        ui::testing::setFailureHandler([this](const QString& what) { failures << what; });
+        core::FormatSettings::setLibrary(core::FormatSettings::brazil());
+        erp.addCompany({.code = 1, .uf = QStringLiteral("SP"), .name = QStringLiteral("FRIGORÍFICO UM")});
+        erp.session().setCurrentCompany(1);
+        bulletin = erp.addBulletin({.day = QDate(2025, 3, 5)});
+        frame::load();
+        ui::setExceptionHandler([this](const std::exception& e) {
+            auto* err = dynamic_cast<const core::Error*>(&e);
+            handled << (err ? err->message() : QString::fromUtf8(e.what()));
+        });
+        DataModule_Library->Database1->attach(&erp.connection());
+        language(ui::Portuguese);
+    }
+
+    void TearDown() override {
+        reportout::setPreviewSink({});
+        if (F_BoletimAbate) {
+            F_BoletimAbate->close();
+            delete F_BoletimAbate;
+            F_BoletimAbate = nullptr;
+        }
+        ui::testing::runReleases();
+        frame::libExit();
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+        EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
+        EXPECT_EQ(ui::testing::pendingAnswers(), 0);
+        EXPECT_EQ(ui::testing::pendingModalHooks(), 0);
+        ui::setExceptionHandler({});
+        ui::testing::reset();
+    }
+
+    // What DBSync does with the session's "LANGUAGE", and the language-change events that the
+    // event loop then delivers to the windows.
+    static void language(int l) {
+        DataModule_Library->siLangDispatcher_Main->setActiveLanguage(l);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+
+    TF_BoletimAbate& openBrowse() {
+        F_BoletimAbate = new TF_BoletimAbate(nullptr);
+        F_BoletimAbate->show();
+        F_BoletimAbate->MerethDateTimeEdit1->setDate(QDate(2025, 3, 1));
+        F_BoletimAbate->MerethDateTimeEdit2->setDate(QDate(2025, 3, 31));
+        F_BoletimAbate->B_Localiza->click();
+        return *F_BoletimAbate;
+    }
+
+    // The screen's texts in Portuguese, then in the language under test while it stays open;
+    // every text left in Portuguese is noted. Portuguese is active again afterwards.
+    void compare(QWidget* screen, const QString& name) {
+        language(ui::Portuguese);
+        const auto portuguese = visibleTexts(screen);
+        EXPECT_FALSE(portuguese.isEmpty()) << name.toStdString();
+        language(GetParam());
+        const auto translated = visibleTexts(screen);
+        for (auto it = portuguese.cbegin(); it != portuguese.cend(); ++it) {
+            const QString now = translated.value(it.key());
+            if (now == it.value() && !mayStay(now, GetParam()))
+                untranslated << name + QStringLiteral(": ") + it.key().section(u'|', 1) + QStringLiteral(" \"") + now +
+                                    QStringLiteral("\" (") + it.key().section(u'@', 0, 0) + u')';
+        }
+        language(ui::Portuguese);
+    }
+
+    // The same for a screen shown modally by `open`; `close` ends it (inside its modal loop).
+    void compareModal(const QString& name, const std::function<void()>& open,
+                      const std::function<void(ui::Form&)>& inside = {}) {
+        bool shown = false;
+        ui::testing::onNextModal([&](ui::Form& form) {
+            shown = true;
+            compare(&form, name);
+            if (inside) inside(form);
+            form.close();
+        });
+        open();
+        EXPECT_TRUE(shown) << name.toStdString();
+    }
+
+    // A message box's caption, text and buttons in Portuguese and in the language.
+    void compareMessageBox(const QString& name, const std::function<void()>& ask, ui::ModalResult answer) {
+        QList<ui::testing::MessageBoxRecord> boxes;
+        for (int l : {int(ui::Portuguese), GetParam()}) {
+            language(l);
+            ui::testing::takeMessageBoxes();
+            ui::testing::queueAnswer(answer);
+            ask();
+            const auto shown = ui::testing::takeMessageBoxes();
+            ASSERT_EQ(shown.size(), 1) << name.toStdString();
+            boxes << shown[0];
+        }
+        language(ui::Portuguese);
+        const auto check = [&](const QString& part, const QString& pt, const QString& now) {
+            if (pt == now && !mayStay(now, GetParam())) untranslated << name + u' ' + part + QStringLiteral(" \"") + now + u'"';
+        };
+        check(QStringLiteral("caption"), boxes[0].caption, boxes[1].caption);
+        check(QStringLiteral("text"), boxes[0].text, boxes[1].text);
+        for (int i = 0; i < boxes[0].buttonTexts.size(); ++i)
+            check(QStringLiteral("button"), boxes[0].buttonTexts[i], boxes[1].buttonTexts.value(i));
+    }
+};
+
+TEST_P(Languages, EveryScreenAndDialogShowsTheLanguage) {
+    TF_BoletimAbate& s = openBrowse();
+    ASSERT_EQ(s.MainTable->recordCount(), 1);
+    compare(&s, QStringLiteral("browse"));
+
+    compareModal(QStringLiteral("detail"), [&] { s.B_Altera->click(); }, [&](ui::Form& form) {
+        auto* detail = static_cast<TF_BoletimAbateDetalhe*>(&form);
+        // A new certificate is left without saving it.
+        const auto discard = [](ui::Form& certificate) { static_cast<TF_DetailGrid5&>(certificate).Cancela(); };
+        compareModal(QStringLiteral("certificate II"), [&] { detail->SpeedButton4->click(); }, discard);
+        compareModal(QStringLiteral("certificate IV"), [&] { detail->SpeedButton2->click(); }, discard);
+        // The screen worked out the bulletin's figures on showing: leaving asks to save them.
+        ui::testing::queueAnswer(ui::ModalResult::No);
+    });
+    compareModal(QStringLiteral("bulletin maintenance"), [&] { s.SpeedButton1->click(); });
+    compareModal(QStringLiteral("statement maintenance"), [&] { s.SpeedButton2->click(); });
+    compareModal(QStringLiteral("observation"), [&] { s.SpeedButton3->click(); });
+    compareModal(QStringLiteral("filter"), [&] { s.B_Filtro->click(); });
+    compareModal(QStringLiteral("graphical bulletin preview"), [&] { s.B_ImprimeBoletim->click(); });
+    compareModal(QStringLiteral("listing preview"), [&] { printGridListing(s.DBGrid1, s.windowTitle()); });
+    compareModal(QStringLiteral("search 5"), [&] {
+        F_PesquisaGlobal5->Open(QStringLiteral("select CODIGO_EMPRESA, RAZAO_SOCIAL from KAVRO_FIS.EMPRESA"), 1, 1, 1,
+                                pgWordSearch, QString());
+    });
+    compareModal(QStringLiteral("search 2"), [&] {
+        F_PesquisaGlobal2->Open(QStringLiteral("select CODIGO_EMPRESA, RAZAO_SOCIAL from KAVRO_FIS.EMPRESA"), 1, 1, 1,
+                                pgWordSearch);
+    });
+    compareModal(QStringLiteral("error"),
+                 [&] { F_Erro->Translate(nullptr, core::Error(QStringLiteral("ORA-20001: recusado"))); });
+
+    TF_DocumentoICMS document(nullptr);
+    document.show();
+    compare(&document, QStringLiteral("document"));
+    TF_ProcessarContabilizacaoInconsistencia inconsistencies(nullptr);
+    inconsistencies.show();
+    compare(&inconsistencies, QStringLiteral("inconsistencies"));
+
+    compareMessageBox(QStringLiteral("delete question"), [&] { s.B_Exclui->click(); }, ui::ModalResult::No);
+
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+}
+
+TEST_P(Languages, AScreenOpenedInTheLanguageShowsItAtOnce) {
+    language(GetParam());
+    TF_BoletimAbate& s = openBrowse();
+    const bool spanish = GetParam() == ui::Spanish;
+    EXPECT_EQ(s.windowTitle(), spanish ? QStringLiteral("Boletín de faena") : QStringLiteral("Slaughter bulletin"));
+    EXPECT_EQ(s.B_Novo->text(), spanish ? QStringLiteral("&Generar") : QStringLiteral("&Generate"));
+    EXPECT_EQ(s.B_Altera->text(), spanish ? QStringLiteral("&Edita") : QStringLiteral("&Edit"));
+    EXPECT_EQ(s.RadioGroup1->button(1)->text(), spanish ? QStringLiteral("De terceros") : QStringLiteral("Third-party"));
+    EXPECT_EQ(s.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(),
+              spanish ? QStringLiteral("Fecha") : QStringLiteral("Date"));
+    // Qt's own texts follow too (the standard buttons of Qt's dialogs).
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              spanish ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
+    language(ui::Portuguese);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Boletim Abate"));
+    EXPECT_EQ(s.B_Novo->text(), QStringLiteral("&Gerar"));
+}
+
+TEST_P(Languages, ThePdfDialogOffersTheDocumentBulletinAndCompany) {
+    language(GetParam());
+    TF_BoletimAbate& s = openBrowse();
+    QStringList names;
+    reportout::setPreviewSink([&](const report::Document&, const QString& pdfName) { names << pdfName; });
+    s.B_ImprimeBoletim->click();
+    const QString number = s.MainTable->fieldByName(QStringLiteral("NUMERO")).asString().rightJustified(3, u'0');
+    const QString expected = GetParam() == ui::Spanish ? QStringLiteral("Boletín %1-2025 empresa 01.pdf")
+                                                       : QStringLiteral("Bulletin %1-2025 company 01.pdf");
+    EXPECT_EQ(names, QStringList{expected.arg(number)});
+    language(ui::Portuguese);
+    names.clear();
+    s.B_ImprimeBoletim->click();
+    EXPECT_EQ(names, QStringList{QStringLiteral("Boletim %1-2025 empresa 01.pdf").arg(number)});
+}
+
+INSTANTIATE_TEST_SUITE_P(SpanishAndEnglish, Languages, ::testing::Values(int(ui::Spanish), int(ui::English)),
+                         [](const auto& info) { return info.param == ui::Spanish ? "Spanish" : "English"; });

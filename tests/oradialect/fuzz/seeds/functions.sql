@@ -1,0 +1,5 @@
+SELECT NVL2(NOME, UPPER(NOME), INITCAP('x y')), GREATEST(V, 1, :A), LEAST(DATA, SYSDATE), MOD(ID, 3), CEIL(V), FLOOR(-V),
+ ABS(V), SIGN(V), POWER(2, ID), SQRT(ABS(V)), EXP(1), LN(2), LOG(10, 100), INSTR(NOME, 'a', 1, 1), LENGTH(NOME),
+ LPAD(ID, 5, '0'), RPAD(NOME, 8, '*'), LTRIM('  x'), RTRIM('x--', '-'), REPLACE(NOME, 'a', 'b'), TRANSLATE(NOME, 'ab', 'ba'),
+ CHR(65), ASCII('A'), DECODE(ID, 1, 'um', 2, 'dois', 'outro')
+FROM KAVRO_PEC.T WHERE NOME LIKE :B OR ID IN (1, 2)

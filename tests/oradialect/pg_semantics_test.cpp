@@ -1,0 +1,112 @@
+// The dialect's table of Oracle semantics on the server engine, case for case as on SQLite,
+// plus the clauses whose meaning the server would otherwise change.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <cmath>
+
+#include "../platform/db/pgfixture.h"
+#include "semantic_cases.h"
+
+namespace {
+
+using PostgresSemantics = pgtest::ServerTest;
+
+// Numbers by value; dates as their 'YYYY-MM-DD HH:MM:SS' text; texts exactly; NULL only with NULL.
+bool sameValue(const QVariant& got, const QVariant& want) {
+    if (!want.isValid()) return !got.isValid();
+    if (!got.isValid()) return false;
+    const bool wantNumber = want.typeId() == QMetaType::Int || want.typeId() == QMetaType::Double;
+    if (wantNumber) return got.typeId() == QMetaType::Double && std::fabs(got.toDouble() - want.toDouble()) < 1e-9;
+    if (got.typeId() == QMetaType::QDateTime)
+        return got.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == want.toString();
+    return got.typeId() == QMetaType::QString && got.toString() == want.toString();
+}
+
+QString show(const QVariant& v) {
+    if (!v.isValid()) return QStringLiteral("NULL");
+    return QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
+}
+
+TEST_F(PostgresSemantics, ExpressionsGiveOracleValues) {
+    for (const oratest::Case& c : oratest::expressionCases()) {
+        QVariant got;
+        try {
+            got = conn->scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
+        } catch (const core::Error& e) {
+            ADD_FAILURE() << c.expr << " failed: " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(sameValue(got, c.want)) << c.expr << " gave " << show(got).toStdString() << ", wanted "
+                                            << show(c.want).toStdString();
+    }
+}
+
+TEST_F(PostgresSemantics, ExpressionsFailWithOracleErrors) {
+    for (const auto& c : oratest::failureCases()) {
+        const QString message = errorOf(*conn, QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.code) + u':')) << c.expr << " gave: " << message.toStdString();
+    }
+}
+
+TEST_F(PostgresSemantics, NumberTextsMeetNumbersAsNumbers) {
+    conn->execute(QStringLiteral("CREATE TABLE KAVRO.T (N NUMBER, S VARCHAR2(10), D DATE)"));
+    conn->execute(QStringLiteral("INSERT INTO KAVRO.T (N, S, D) VALUES ('5', '07', '2025-03-05 00:00:00')"));
+    auto count = [&](const char* where, const QVariantMap& p = {}) {
+        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM KAVRO.T WHERE %1").arg(QLatin1String(where)), p).toInt();
+    };
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT N + 1 FROM KAVRO.T")).toDouble(), 6.0);
+    EXPECT_EQ(count("N = :V", {{"v", "5"}}), 1);
+    EXPECT_EQ(count("N = '5.0'"), 1);
+    EXPECT_EQ(count("S = 7"), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE :F = 0"), {{"F", "0"}}).toInt(), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM DUAL WHERE :F = 0"), {{"F", 0.0}}).toInt(), 1);
+    EXPECT_TRUE(errorOf(*conn, QStringLiteral("SELECT COUNT(*) FROM KAVRO.T WHERE N = :V"), {{"V", "cinco"}})
+                    .startsWith(QLatin1String("ORA-01722")));
+    EXPECT_EQ(count("D = :D", {{"D", "05/03/2025"}}), 1);
+    EXPECT_EQ(count("D = :D", {{"D", QDate(2025, 3, 5)}}), 1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT D + 1 FROM KAVRO.T")), QVariant(QDateTime(QDate(2025, 3, 6), QTime(0, 0))));
+    EXPECT_EQ(count("S <> :UF", {{"UF", ""}}), 0);
+}
+
+TEST_F(PostgresSemantics, NullsSortAsTheHighestValue) {
+    conn->execute(QStringLiteral("CREATE TABLE KAVRO.T (N NUMBER, S VARCHAR2(10))"));
+    for (const char* row : {"1, 'b'", "NULL, 'n'", "2, NULL"})
+        conn->execute(QStringLiteral("INSERT INTO KAVRO.T VALUES (%1)").arg(QLatin1String(row)));
+    auto column = [&](const QString& sql) {
+        auto st = conn->driver().prepare(sql);
+        st->execute();
+        QStringList out;
+        while (st->fetch()) out << (st->value(0).isValid() ? st->value(0).toString() : QStringLiteral("~"));
+        return out.join(u',');
+    };
+    EXPECT_EQ(column(QStringLiteral("SELECT N FROM KAVRO.T ORDER BY N")), QStringLiteral("1,2,~"));
+    EXPECT_EQ(column(QStringLiteral("SELECT N FROM KAVRO.T ORDER BY N DESC")), QStringLiteral("~,2,1"));
+    EXPECT_EQ(column(QStringLiteral("SELECT N FROM KAVRO.T ORDER BY N NULLS FIRST")), QStringLiteral("~,1,2"));
+    EXPECT_EQ(column(QStringLiteral("SELECT S FROM KAVRO.T ORDER BY \"S\" ASC /* ORDER ASC */")), QStringLiteral("b,n,~"));
+    EXPECT_EQ(column(QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY N) FROM KAVRO.T ORDER BY N NULLS FIRST")),
+              QStringLiteral("3,1,2"));
+}
+
+// Sequences, old-style outer joins, ROWNUM and result column names on the server.
+TEST_F(PostgresSemantics, SequencesJoinsRownumAndColumnNames) {
+    conn->execute(QStringLiteral("CREATE SEQUENCE KAVRO.SQ_T START WITH 10"));
+    conn->execute(QStringLiteral("CREATE TABLE KAVRO.A (ID NUMBER, NOME VARCHAR2(10))"));
+    conn->execute(QStringLiteral("CREATE TABLE KAVRO.B (ID_A NUMBER, V NUMBER)"));
+    for (const char* n : {"um", "dois", "tres"})
+        conn->execute(QStringLiteral("INSERT INTO KAVRO.A (ID, NOME) VALUES (KAVRO.SQ_T.NEXTVAL, :N)"), {{"N", n}});
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT KAVRO.SQ_T.CURRVAL FROM DUAL")).toInt(), 12);
+    conn->execute(QStringLiteral("INSERT INTO KAVRO.B VALUES (10, 5)"));
+    auto st = conn->driver().prepare(QStringLiteral(
+        "SELECT a.nome, NVL(b.v, 0) valor, a.id FROM kavro.a a, kavro.b b WHERE b.id_a (+) = a.id AND ROWNUM <= 2 "
+        "ORDER BY a.id"));
+    st->execute();
+    EXPECT_EQ(st->column(0).name, QStringLiteral("NOME"));
+    EXPECT_EQ(st->column(1).name, QStringLiteral("VALOR"));
+    QStringList rows;
+    while (st->fetch()) rows << st->value(0).toString() + u'=' + st->value(1).toString();
+    EXPECT_EQ(rows.join(u','), QStringLiteral("um=5,dois=0"));
+    EXPECT_TRUE(errorOf(*conn, QStringLiteral("CREATE SEQUENCE KAVRO.SQ_T")).startsWith(QLatin1String("ORA-00955")));
+}
+
+}  // namespace
