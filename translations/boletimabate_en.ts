@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>Maintenance</name>
+    <message>
+        <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
+        <translation>The bulletin does not have the rows the print shows yet. Do you want to generate them now from the day&apos;s invoices, as the print would?</translation>
+    </message>
+</context>
+<context>
     <name>RequiredField</name>
     <message>
         <source>Valor não pode ser nulo!</source>
@@ -70,6 +77,42 @@
         <source>Preencha a conta gráfica !</source>
         <translation>Fill in the tax ledger credit!</translation>
     </message>
+    <message>
+        <source>%1 Campo: %2</source>
+        <translation>%1 Field: %2</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Locality</translation>
+    </message>
+    <message>
+        <source>Grupo de Espécie</source>
+        <translation>Species group</translation>
+    </message>
+    <message>
+        <source>Espécie Gado</source>
+        <translation>Livestock species</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Valor Unitário</source>
+        <translation>Unit value</translation>
+    </message>
+    <message>
+        <source>Valor Tributado</source>
+        <translation>Taxed value</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Valor Credito</source>
+        <translation>Credit value</translation>
+    </message>
 </context>
 <context>
     <name>RowRights</name>
@@ -95,6 +138,13 @@
     <message>
         <source>Sequence %1 não existe!</source>
         <translation>Sequence %1 does not exist!</translation>
+    </message>
+</context>
+<context>
+    <name>StatementPrint</name>
+    <message>
+        <source>Não há boletim selecionado para imprimir.</source>
+        <translation>No bulletin is selected to print.</translation>
     </message>
 </context>
 <context>
@@ -355,6 +405,26 @@
     <message>
         <source>Boletim Abate: a tela principal foi fechada</source>
         <translation>Slaughter bulletin: the main screen was closed</translation>
+    </message>
+    <message>
+        <source>Saídas em Pé</source>
+        <translation>Live exits</translation>
+    </message>
+    <message>
+        <source>Descrição da saída 1</source>
+        <translation>Description of exit 1</translation>
+    </message>
+    <message>
+        <source>Quantidade da saída 1</source>
+        <translation>Quantity of exit 1</translation>
+    </message>
+    <message>
+        <source>Descrição da saída 2</source>
+        <translation>Description of exit 2</translation>
+    </message>
+    <message>
+        <source>Quantidade da saída 2</source>
+        <translation>Quantity of exit 2</translation>
     </message>
 </context>
 <context>
@@ -982,13 +1052,6 @@
     <message>
         <source>Operador desconhecido: %1</source>
         <translation>Unknown operator: %1</translation>
-    </message>
-</context>
-<context>
-    <name>icms::StatementPrint</name>
-    <message>
-        <source>Rdprint Preview</source>
-        <translation>Rdprint Preview</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>Maintenance</name>
+    <message>
+        <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
+        <translation>El boletín aún no tiene las líneas que muestra la impresión. ¿Desea generarlas ahora a partir de las notas del día, como lo haría la impresión?</translation>
+    </message>
+</context>
+<context>
     <name>RequiredField</name>
     <message>
         <source>Valor não pode ser nulo!</source>
@@ -70,6 +77,42 @@
         <source>Preencha a conta gráfica !</source>
         <translation>¡Rellene la cuenta gráfica!</translation>
     </message>
+    <message>
+        <source>%1 Campo: %2</source>
+        <translation>%1 Campo: %2</translation>
+    </message>
+    <message>
+        <source>Localidade</source>
+        <translation>Localidad</translation>
+    </message>
+    <message>
+        <source>Grupo de Espécie</source>
+        <translation>Grupo de especie</translation>
+    </message>
+    <message>
+        <source>Espécie Gado</source>
+        <translation>Especie de ganado</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Valor Unitário</source>
+        <translation>Valor unitario</translation>
+    </message>
+    <message>
+        <source>Valor Tributado</source>
+        <translation>Valor tributado</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Valor Credito</source>
+        <translation>Valor crédito</translation>
+    </message>
 </context>
 <context>
     <name>RowRights</name>
@@ -95,6 +138,13 @@
     <message>
         <source>Sequence %1 não existe!</source>
         <translation>¡La secuencia %1 no existe!</translation>
+    </message>
+</context>
+<context>
+    <name>StatementPrint</name>
+    <message>
+        <source>Não há boletim selecionado para imprimir.</source>
+        <translation>No hay boletín seleccionado para imprimir.</translation>
     </message>
 </context>
 <context>
@@ -355,6 +405,26 @@
     <message>
         <source>Boletim Abate: a tela principal foi fechada</source>
         <translation>Boletín de faena: la pantalla principal fue cerrada</translation>
+    </message>
+    <message>
+        <source>Saídas em Pé</source>
+        <translation>Salidas en pie</translation>
+    </message>
+    <message>
+        <source>Descrição da saída 1</source>
+        <translation>Descripción de la salida 1</translation>
+    </message>
+    <message>
+        <source>Quantidade da saída 1</source>
+        <translation>Cantidad de la salida 1</translation>
+    </message>
+    <message>
+        <source>Descrição da saída 2</source>
+        <translation>Descripción de la salida 2</translation>
+    </message>
+    <message>
+        <source>Quantidade da saída 2</source>
+        <translation>Cantidad de la salida 2</translation>
     </message>
 </context>
 <context>
@@ -982,13 +1052,6 @@
     <message>
         <source>Operador desconhecido: %1</source>
         <translation>Operador desconocido: %1</translation>
-    </message>
-</context>
-<context>
-    <name>icms::StatementPrint</name>
-    <message>
-        <source>Rdprint Preview</source>
-        <translation>Vista previa Rdprint</translation>
     </message>
 </context>
 </TS>
