@@ -144,7 +144,7 @@
     <name>StatementPrint</name>
     <message>
         <source>Não há boletim selecionado para imprimir.</source>
-        <translation>No bulletin is selected to print.</translation>
+        <translation>No bulletin is selected for printing.</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,7 @@
     <name>Maintenance</name>
     <message>
         <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
-        <translation>El boletín aún no tiene las líneas que muestra la impresión. ¿Desea generarlas ahora a partir de las notas del día, como lo haría la impresión?</translation>
+        <translation>El boletín todavía no tiene las filas que muestra la impresión. ¿Desea generarlas ahora a partir de las facturas del día, como lo haría la impresión?</translation>
     </message>
 </context>
 <context>
@@ -144,7 +144,7 @@
     <name>StatementPrint</name>
     <message>
         <source>Não há boletim selecionado para imprimir.</source>
-        <translation>No hay boletín seleccionado para imprimir.</translation>
+        <translation>No hay ningún boletín seleccionado para imprimir.</translation>
     </message>
 </context>
 <context>

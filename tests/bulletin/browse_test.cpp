@@ -60,9 +60,9 @@ TEST_F(BrowseTest, ListsTheCompanysBulletinsOfThePeriodPerSlaughterKind) {
         order << s.MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).asInteger();
     EXPECT_EQ(order, (QList<qint64>{own, others, unrecorded}));  // " 005", " 006", "####"
 
-    // Another language keeps the generate caption; the base's captions follow it.
+    // Another language translates the screen's own captions and the base's alike.
     ui::LangDispatcher::main()->setActiveLanguage(ui::English);
-    EXPECT_EQ(s.B_Novo->text(), QStringLiteral("&Gerar"));
+    EXPECT_EQ(s.B_Novo->text(), QStringLiteral("&Generate"));
     EXPECT_EQ(s.B_Altera->text(), QStringLiteral("&Edit"));
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }

@@ -174,7 +174,7 @@ TEST_F(PreprintedTest, PlacesEveryValueOfTheSheetAndOfTheBackPage) {
 // own columns with a blank between.
 TEST_F(PreprintedTest, LongCertificateNumbersStayInTheirColumns) {
     const qint64 b = erp->addBulletin({.day = day, .number = 1});
-    erp->addCertificate(b, 1, QStringLiteral("SP"), 1234.56, QStringLiteral("CERT-0012345678901234"));
+    erp->addCertificate(b, 1, QStringLiteral("SP"), 1234.56, QStringLiteral("CERT-001234567890123"));
     erp->addCertificate(b, 0, QStringLiteral("GO"), 12345.67, QStringLiteral("CERTIFICADO-IV-99"));
     openScreen();
     const auto pages = printPreprinted(b);

@@ -227,11 +227,16 @@ TEST_P(Languages, EveryScreenAndDialogShowsTheLanguage) {
         const auto discard = [](ui::Form& certificate) { static_cast<TF_DetailGrid5&>(certificate).Cancela(); };
         compareModal(QStringLiteral("certificate II"), [&] { detail->SpeedButton4->click(); }, discard);
         compareModal(QStringLiteral("certificate IV"), [&] { detail->SpeedButton2->click(); }, discard);
-        // The screen worked out the bulletin's figures on showing: leaving asks to save them.
-        ui::testing::queueAnswer(ui::ModalResult::No);
     });
-    compareModal(QStringLiteral("bulletin maintenance"), [&] { s.SpeedButton1->click(); });
-    compareModal(QStringLiteral("statement maintenance"), [&] { s.SpeedButton2->click(); });
+    // The bulletin has no printed rows yet: each grid first offers to fill them (declined here).
+    compareModal(QStringLiteral("bulletin maintenance"), [&] {
+        ui::testing::queueAnswer(ui::ModalResult::No);
+        s.SpeedButton1->click();
+    });
+    compareModal(QStringLiteral("statement maintenance"), [&] {
+        ui::testing::queueAnswer(ui::ModalResult::No);
+        s.SpeedButton2->click();
+    });
     compareModal(QStringLiteral("observation"), [&] { s.SpeedButton3->click(); });
     compareModal(QStringLiteral("filter"), [&] { s.B_Filtro->click(); });
     compareModal(QStringLiteral("graphical bulletin preview"), [&] { s.B_ImprimeBoletim->click(); });

@@ -330,8 +330,11 @@ TEST_F(Maintenance, HeadCountsAreWholeAndNotNegative) {
     grid->setSelectedColumn(columnOf(grid, "QUANTIDADE"));
     for (const char* typed : {"2,5", "-7"}) {
         SCOPED_TRACE(typed);
-        QTest::keyClicks(grid, QString::fromLatin1(typed));
+        // The first key opens the cell editor, which has the keyboard from then on.
+        const QString keys = QString::fromLatin1(typed);
+        QTest::keyClicks(grid, keys.left(1));
         ASSERT_TRUE(grid->isEditingCell());
+        QTest::keyClicks(QApplication::focusWidget(), keys.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(handled.size(), 1);
         EXPECT_EQ(handled[0], QStringLiteral("Quantidade: informe um número inteiro, não negativo (\"%1\" não serve).")
@@ -340,7 +343,8 @@ TEST_F(Maintenance, HeadCountsAreWholeAndNotNegative) {
         EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 10);
         if (grid->isEditingCell()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
-    QTest::keyClicks(grid, QStringLiteral("12"));
+    QTest::keyClicks(grid, QStringLiteral("1"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
     EXPECT_EQ(s->Q_RelBoletimAbate->fieldByName("QUANTIDADE").asFloat(), 12);

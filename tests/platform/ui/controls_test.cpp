@@ -472,6 +472,7 @@ TEST_F(Controls, FocusedControlsAreDestroyedQuietly) {
     };
     for (const auto& make : makers) {
         QWidget* w = add(make());
+        w->show();  // a child added to a shown window stays hidden until shown
         activate(form);
         w->setFocus();
         ASSERT_TRUE(w->hasFocus()) << w->metaObject()->className();
