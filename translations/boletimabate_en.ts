@@ -1054,11 +1054,4 @@
         <translation>Unknown operator: %1</translation>
     </message>
 </context>
-<context>
-    <name>icms::StatementPrint</name>
-    <message>
-        <source>Rdprint Preview</source>
-        <translation>Rdprint Preview</translation>
-    </message>
-</context>
 </TS>

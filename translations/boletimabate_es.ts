@@ -1054,11 +1054,4 @@
         <translation>Operador desconocido: %1</translation>
     </message>
 </context>
-<context>
-    <name>icms::StatementPrint</name>
-    <message>
-        <source>Rdprint Preview</source>
-        <translation>Vista previa Rdprint</translation>
-    </message>
-</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "bulletin/boletimabate.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <memory>
 #include <utility>
@@ -8,8 +9,11 @@
 #include "bulletin/observacao.h"
 #include "bulletin/relboletimabate.h"
 #include "frame/services.h"
+#include "bulletin_core/statements.h"
+#include "bulletin_print/prints.h"
+#include "framework/preview.h"
+#include "framework/textpreview.h"
 #include "icms_statement/reldemonsticms.h"
-#include "icms_statement/statementprint.h"
 #include "platform/core/error.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
@@ -77,27 +81,14 @@ TF_BoletimAbate::TF_BoletimAbate(QObject* owner) : TCF_BoletimAbate(owner) {
     Q_MesmaUF->setObjectName(QStringLiteral("Q_MesmaUF"));
     Q_MesmaUF->setDatabaseName(QStringLiteral("Data_Base"));
     Q_MesmaUF->setCachedUpdates(true);
-    bulletin::writeMesmaUFStatement(*Q_MesmaUF);
+    bulletincore::writeMesmaUFStatement(*Q_MesmaUF);
     Q_OutrasUF = new db::Query(this);
     Q_OutrasUF->setObjectName(QStringLiteral("Q_OutrasUF"));
     Q_OutrasUF->setDatabaseName(QStringLiteral("Data_Base"));
     Q_OutrasUF->setCachedUpdates(true);
-    bulletin::writeOutrasUFStatement(*Q_OutrasUF);
+    bulletincore::writeOutrasUFStatement(*Q_OutrasUF);
 
-    MainTable->sql().setLines({
-        QStringLiteral("SELECT /*PRG# 3287*/ * FROM ("),
-        QStringLiteral("SELECT BOLETIM_ABATE.*,"),
-        QStringLiteral("       TO_CHAR(BOLETIM_ABATE.NUMERO, '000')||'/'||TO_CHAR(BOLETIM_ABATE.DATA, 'YYYY') NUMERO_ANO,"),
-        QStringLiteral("       GRUPO_ESPECIE.DESCRICAO DESCRICAO_GRUPO_ESPECIE"),
-        QStringLiteral("  FROM KAVRO_PEC.BOLETIM_ABATE,"),
-        QStringLiteral("       KAVRO_PEC.GRUPO_ESPECIE"),
-        QStringLiteral(" WHERE BOLETIM_ABATE.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE"),
-        QStringLiteral("   AND BOLETIM_ABATE.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
-        QStringLiteral("   AND BOLETIM_ABATE.CODIGO_EMPRESA = :EMPRESA"),
-        QStringLiteral("   AND NVL(BOLETIM_ABATE.TIPO_ABATE,'P') = DECODE (:TIPO_ABATE, '0', "
-                       "NVL(BOLETIM_ABATE.TIPO_ABATE,'P'), :TIPO_ABATE)"),
-        QStringLiteral(")"),
-    });
+    MainTable->sql().setLines(bulletincore::bulletinListStatement());
     UPD_MainTable->modifySql() = QStringList{
         QStringLiteral("update /*PRG# 3287*/ KAVRO_PEC.BOLETIM_ABATE"),
         QStringLiteral("set"),
@@ -151,8 +142,7 @@ TF_BoletimAbate::~TF_BoletimAbate() { FormDestroy(); }
 
 void TF_BoletimAbate::FormCreate() {
     F_BoletimAbateDetalhe = new TF_BoletimAbateDetalhe(this);
-    createBulletinPrint();
-    statementPrint = new icms::StatementPrint(*this);
+    prints = std::make_unique<bulletinprint::Prints>();
 }
 
 QString TF_BoletimAbate::tipoAbateCodigo() const {
@@ -175,8 +165,34 @@ QString TF_BoletimAbate::documentFileName(Document document) const {
 
 int TF_BoletimAbate::gerarAgrupadoFlag() const { return ChkBxGerarPorGrupoEspecie->isChecked() ? 1 : 0; }
 
-bulletin::EntryListParams TF_BoletimAbate::entryListParams() const {
-    bulletin::EntryListParams p;
+bulletincore::PrintRequest TF_BoletimAbate::printRequest() const {
+    bulletincore::PrintRequest r;
+    const bool company = Q_Empresa->isActive() && !Q_Empresa->isEmpty();
+    const bool bulletin = MainTable->isActive() && !MainTable->isEmpty();
+    r.company = company ? Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0;
+    r.companyUf = company ? Q_Empresa->fieldByName(QStringLiteral("UF")).asString() : QString();
+    r.from = MerethDateTimeEdit1->date();
+    r.to = MerethDateTimeEdit2->date();
+    const int kind = RadioGroup1->itemIndex();
+    r.kind = kind == 0   ? bulletincore::KindChoice::Own
+             : kind == 1 ? bulletincore::KindChoice::Third
+                         : bulletincore::KindChoice::All;
+    r.grouped = gerarAgrupadoFlag();
+    if (bulletin) {
+        r.bulletinId = MainTable->fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).asFloat();
+        r.day = MainTable->fieldByName(QStringLiteral("DATA")).asDateTime();
+        r.speciesGroup = MainTable->fieldByName(QStringLiteral("ID_GRUPO_ESPECIE")).asFloat();
+    }
+    // Own slaughter on the pre-printed form when the selected company is the session's.
+    const QVariant session = CurrentCompany();
+    const QVariant selected = DBLookupComboBox1->keyValue();
+    r.ownCompany = !session.isNull() && !selected.isNull() && session.toDouble() == selected.toDouble();
+    r.layout = CheckBox1->isChecked() ? bulletincore::Layout::Form : bulletincore::Layout::Preprinted;
+    return r;
+}
+
+bulletincore::EntryListParams TF_BoletimAbate::entryListParams() const {
+    bulletincore::EntryListParams p;
     const bool company = Q_Empresa->isActive() && !Q_Empresa->isEmpty();
     const bool bulletin = MainTable->isActive() && !MainTable->isEmpty();
     p.uf = company ? Q_Empresa->fieldByName(QStringLiteral("UF")).asString() : QString();
@@ -195,7 +211,6 @@ void TF_BoletimAbate::FormShow() {
     const QDate today = ServerDateTime().date();
     MerethDateTimeEdit1->setDate(today);
     MerethDateTimeEdit2->setDate(today);
-    ImprimeLetraContinuacao = false;
     B_LocalizaClick();
     TCF_BoletimAbate::FormShow();
 }
@@ -207,7 +222,6 @@ void TF_BoletimAbate::FormClose(ui::CloseAction& action) {
     Q_MesmaUF = nullptr;
     delete Q_OutrasUF;
     Q_OutrasUF = nullptr;
-    statementPrint->FormClose();
 }
 
 void TF_BoletimAbate::FormDestroy() {
@@ -345,13 +359,49 @@ void TF_BoletimAbate::DBGrid1DblClick() {
 void TF_BoletimAbate::B_ImprimeBoletimClick() {
     // Without a bulletin there is nothing to print.
     if (!MainTable->isActive() || MainTable->isEmpty()) return;
-    if (CheckBox1->isChecked())
-        printGraphicalBulletin();
-    else
-        printPreprintedBulletin();
+    const bulletincore::PrintRequest request = printRequest();
+    const QString fileName = documentFileName(Document::Bulletin);
+    if (request.layout == bulletincore::Layout::Form) {
+        previewDocument(prints->bulletinForm.print(request), this,
+                        [&fileName](TF_Preview& p) { p.setPdfFileName(fileName); });
+        return;
+    }
+    if (!Q_MesmaUF || !Q_OutrasUF) return;  // the screen has closed
+    textprint::TextDocument document = prints->bulletinPreprinted.print(request, prints->carried);
+    TextPrintSettings settings;
+    settings.caption = tr("Rdprint Preview");
+    settings.pdfFileName = fileName;
+    closeTextDocument(document, settings);
 }
 
-void TF_BoletimAbate::B_ImprimeDemonstrativoClick() { statementPrint->B_ImprimeDemonstrativoClick(); }
+void TF_BoletimAbate::B_ImprimeDemonstrativoClick() {
+    // Without a bulletin the official form would go out blank.
+    if (!MainTable->isActive() || MainTable->isEmpty()) {
+        ui::messageDlg(QCoreApplication::translate("StatementPrint", "Não há boletim selecionado para imprimir."),
+                       ui::MsgType::Information, ui::MsgButton::Ok);
+        return;
+    }
+    const bulletincore::PrintRequest request = printRequest();
+    const QString fileName = documentFileName(Document::Statement);
+    if (request.layout == bulletincore::Layout::Form) {
+        previewDocument(prints->statementForm.print(request), this,
+                        [&fileName](TF_Preview& p) { p.setPdfFileName(fileName); });
+        return;
+    }
+    textprint::TextDocument document = prints->statementPreprinted.print(request, prints->carried);
+    TextPrintSettings settings;
+    settings.caption = tr("Rdprint Preview");
+    settings.pdfFileName = fileName;
+    closeTextDocument(document, settings);
+}
+
+bool TF_BoletimAbate::hasPrintedRows() { return prints->bulletinForm.hasRows(printRequest()); }
+
+void TF_BoletimAbate::generatePrintedRows() { prints->bulletinForm.generateRows(printRequest()); }
+
+bool TF_BoletimAbate::hasStatementRows() { return prints->statementForm.hasRows(printRequest()); }
+
+void TF_BoletimAbate::generateStatementRows() { prints->statementForm.generateRows(printRequest()); }
 
 void TF_BoletimAbate::SpeedButton1Click() {
     openRelBoletimAbate();

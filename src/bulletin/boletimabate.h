@@ -7,20 +7,17 @@
 // Q_Empresa), RadioGroup1, ChkBxGerarPorGrupoEspecie and CheckBox1.
 #include <QCheckBox>
 #include <QDateTime>
+#include <memory>
 
 #include "bulletin/cfboletimabate.h"
-#include "bulletin/entrylists.h"
 #include "bulletin/radiogroup.h"
-#include "platform/textprint/textdocument.h"
+#include "bulletin_core/entrylists.h"
+#include "bulletin_core/request.h"
 
 class TF_BoletimAbateDetalhe;
-namespace icms {
-class StatementPrint;
+namespace bulletinprint {
+struct Prints;
 }
-namespace report {
-class Report;
-struct BandEvent;
-}  // namespace report
 
 class TF_BoletimAbate : public TCF_BoletimAbate {
     Q_OBJECT
@@ -44,70 +41,15 @@ public:
     db::Query* Q_MesmaUF;
     db::Query* Q_OutrasUF;
 
-    // The continuation-letter flag of the pre-printed bulletin; false at every show.
-    bool ImprimeLetraContinuacao = false;
-
     // The bulletin detail, created with this screen and reused for every bulletin.
     TF_BoletimAbateDetalhe* F_BoletimAbateDetalhe = nullptr;
 
     ui::Translator* siLang_F_BoletimAbate;
 
-    // ---- The bulletin print (bulletin_print/).
-    // Graphical bulletin: the same-state printed rows with the bulletin and the company
-    // (pipeline ppBDE_Empresa) and the other-state printed rows (ppBDE_OutraUF); the standard
-    // report and the variant chosen by the company's PORTARIA_BOLETIM_ABATE.
-    db::Query* Q_For_Empresa = nullptr;
-    db::Query* Q_For_OutraUF = nullptr;
-    report::Report* ppReport1 = nullptr;
-    icms::StatementPrint* statementPrint = nullptr;  // the ICMS statement's print action
-    report::Report* ppReport3 = nullptr;
-    // Pre-printed bulletin: the text document placed on the continuous stationery.
-    textprint::TextDocument RDprint1;
-
-    // Print state of the pre-printed bulletin; reset by every print, kept afterwards.
-    int Qtde_MesmaUF = 0;
-    int Qtde_OutrasUF = 0;
-    int Qtde_MesmaUF2 = 0;
-    int Qtde_OutrasUF4 = 0;
-    int Qtde_Boletins_MesmaUF = 0;
-    int Qtde_Boletins_OutrasUF = 0;
-    int Qtde_Boletins_MesmaUF2 = 0;
-    int Qtde_Boletins_OutrasUF4 = 0;
-    int Qtde_Imprimir = 0;
-    int ImpressaoAtual = 0;
-    int LinhasMesmaUF = 0;
-    int LinhasOutrasUF = 0;
-    double TotCabMesma1 = 0;
-    double TotVlrMesma1 = 0;
-    double TotKgMesma1 = 0;
-    double TotVlrMesma2 = 0;
-    double TotCabOutras3 = 0;
-    double TotVlrOutras3 = 0;
-    double TotKgOutras3 = 0;
-    double TotVlrOutras4 = 0;  // running over the sheets
-    double VrCredOutrasLiq = 0;
-    double VrCredOutras = 0;
-    double VrCreditoAux = 0;
-    double valor = 0;
-    int PortariaCAT = 0;
-    double AnoPortariaCAT = 0;
-
-    // Cuts a value to two decimals (toward zero).
-    double Truncar(double Valor) const;
-    // Band events of the graphical bulletin: the cattle movement figures.
-    void ppTitleBand2BeforePrint(report::BandEvent& event);
-    void ppDetailBand7BeforePrint(report::BandEvent& event);
-
-    // Producer-invoice summary of one purchase order, producer and farm: the invoice numbers
-    // compressed into runs ("101 a 103 e 105"); leaves the summary fields below.
-    QString Concatena_NFP(double OC, double Pecuarista, double Fazenda);
-    QString SerieNFP;
-    QString CidadeNFP;
-    QString UF_NFP;
-    double TotalBaseNFP_OC = 0;
-    double TotalIcmsNFP_OC = 0;
-    double AliquotaIcmsNFP = 0;
-    QDateTime DataEmissaoNFP;
+    // The prints of both documents; the screen only gathers what to print.
+    std::unique_ptr<bulletinprint::Prints> prints;
+    // What to print for the current bulletin, company and options.
+    bulletincore::PrintRequest printRequest() const;
 
     // "P" for "Próprio", "T" for any other choice (generation, detail, entry lists, prints).
     QString tipoAbateCodigo() const;
@@ -118,7 +60,7 @@ public:
     enum class Document { Bulletin, Statement };
     QString documentFileName(Document document) const;
     // The six parameters of the entry-invoice lists for the selected bulletin and company.
-    bulletin::EntryListParams entryListParams() const;
+    bulletincore::EntryListParams entryListParams() const;
 
     void FormCreate();
     void FormShow() override;
@@ -151,20 +93,11 @@ public:
     // generation by the database from the day's invoices (the routine commits).
     bool hasPrintedRows();
     void generatePrintedRows();
+    // The same for its ICMS statement rows (RELATORIO_DEMONST_ICMS).
+    bool hasStatementRows();
+    void generateStatementRows();
 
 private:
-    // The bulletin print's queries and reports, made with the screen.
-    void createBulletinPrint();
-    void printGraphicalBulletin();
-    void printPreprintedBulletin();
-    void PrintSheetHeader();
-    void PrintSameStateLine();
-    void PrintCertificateIILine();
-    void PrintOtherStateLine();
-    void PrintCertificateIVLine();
-    void PrintSheetTotals();
-    void PrintMovementPage();
-
     // The base's button refresh.
     void refreshButtons();
 

@@ -8,6 +8,8 @@
 
 #include "bulletin/boletimabate.h"
 #include "bulletin/certificado.h"
+#include "bulletin_core/readers.h"
+#include "bulletin_core/statements.h"
 #include "frame/services.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
@@ -70,9 +72,7 @@ std::vector<db::GridColumn> certificateColumns() {
 }
 
 void writeCertificateStatements(db::Query& q, db::UpdateSql& u, int tipo) {
-    q.sql().setLines({QStringLiteral("SELECT *"), QStringLiteral("  FROM KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
-                      QStringLiteral(" WHERE ID_BOLETIM_ABATE = :BOLETIM_ABATE"),
-                      QStringLiteral("   AND TIPO = %1").arg(tipo)});
+    q.sql().setLines(bulletincore::certificatesStatement(tipo));
     u.insertSql() = QStringList{
         QStringLiteral("insert into KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
         QStringLiteral("  (ID_BOLETIM_ABATE_CERTIFICADO, ID_BOLETIM_ABATE, NUMERO_CERTIFICADO, UF, VALOR_CREDITO, TIPO)"),
@@ -355,42 +355,8 @@ void TF_BoletimAbateDetalhe::FormCreate() {
     FirstTabField = DBGrid1;
     F_BoletimAbateCertificadoII = new TF_BoletimAbateCertificadoII(this);
     F_BoletimAbateCertificadoIV = new TF_BoletimAbateCertificadoIV(this);
-    Q_BoletimAnterior->sql().clear();
-    for (const char* line : {"SELECT NUMERO, ", "       SALDO_PROXIMO_BOLETIM ", "  FROM KAVRO_PEC.BOLETIM_ABATE ",
-                             " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO ",
-                             "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA ",
-                             "   AND NVL(TIPO_ABATE,'P') = NVL(:TIPO_ABATE,'P') ",
-                             "   AND ((NVL(:AGRUPADO_GRUPO_ESPECIE,0) = 0) OR (ID_GRUPO_ESPECIE = :ID_GRUPO_ESPECIE)) ",
-                             " ORDER BY ID_BOLETIM_ABATE DESC "})
-        Q_BoletimAnterior->sql().add(QString::fromLatin1(line));
-    Q_Entradas->sql().clear();
-    for (const char* line : {
-             "SELECT SUM(DECODE(CIDADE.UF,:UF,ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE,0)) QTDE_DENTRO,",
-             "       SUM(DECODE(CIDADE.UF,:UF,0,ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE)) QTDE_FORA,",
-             "       SUM(ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE) QTDE_TOTAL",
-             "  FROM KAVRO_FIN.CIDADE,",
-             "       KAVRO_PEC.GRUPO_ESPECIE,",
-             "       KAVRO_PEC.ESPECIE_GADO,",
-             "       KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR,",
-             "       KAVRO_PEC.NOTA_FISCAL_PRODUTOR,",
-             "       KAVRO_PEC.ORDEM_COMPRA_GADO,",
-             "       KAVRO_FIN.CEP,",
-             "       KAVRO_PEC.PROPRIEDADE_RURAL",
-             " WHERE ORDEM_COMPRA_GADO.ID_ORDEM_COMPRA_GADO = NOTA_FISCAL_PRODUTOR.ID_ORDEM_COMPRA_GADO",
-             "   AND ITEM_NOTA_FISCAL_PRODUTOR.ID_NOTA_FISCAL_PRODUTOR = NOTA_FISCAL_PRODUTOR.ID_NOTA_FISCAL_PRODUTOR",
-             "   AND NOTA_FISCAL_PRODUTOR.ID_PROPRIEDADE_RURAL = PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL",
-             "   AND PROPRIEDADE_RURAL.CEP = CEP.CEP",
-             "   AND CEP.CODIGO_CIDADE = CIDADE.ID_CIDADE",
-             "   AND ESPECIE_GADO.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE",
-             "   AND ITEM_NOTA_FISCAL_PRODUTOR.ID_ESPECIE_GADO = ESPECIE_GADO.ID_ESPECIE_GADO",
-             "   AND ((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 0) OR((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 1) AND "
-             "(ESPECIE_GADO.ID_GRUPO_ESPECIE = :GRUPO_ESPECIE)))",
-             "   AND ORDEM_COMPRA_GADO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-             "   AND ORDEM_COMPRA_GADO.TIPO_ABATE = :TIPO_ABATE",
-             "   AND EXISTS (SELECT 1 FROM KAVRO_PEC.RECEBIMENTO_GADO RG WHERE RG.ID_ORDEM_COMPRA_GADO = "
-             "ORDEM_COMPRA_GADO.ID_ORDEM_COMPRA_GADO AND ORDEM_COMPRA_GADO.DATA_ABATE = :DATA)",
-         })
-        Q_Entradas->sql().add(QString::fromLatin1(line));
+    Q_BoletimAnterior->sql().setLines(bulletincore::previousBulletinStatement());
+    Q_Entradas->sql().setLines(bulletincore::entriesStatement());
 }
 
 void TF_BoletimAbateDetalhe::FormDestroy() {
@@ -413,7 +379,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
     TF_BoletimAbate* b = browse();
     if (!b) throw core::Error(tr("Boletim Abate: tela principal não encontrada"));
     db::Query& bulletin = bulletinList();
-    const bulletin::EntryListParams p = b->entryListParams();
+    const bulletincore::EntryListParams p = b->entryListParams();
     const QVariant id = bulletin.fieldByName(QStringLiteral("ID_BOLETIM_ABATE")).value();
 
     for (db::Query* certs : {Q_CertificadoII, Q_CertificadoIV}) {
@@ -423,12 +389,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
     }
 
     Q_Entradas->close();
-    Q_Entradas->paramByName(QStringLiteral("UF")).setAsString(p.uf);
-    Q_Entradas->paramByName(QStringLiteral("DATA")).setAsDateTime(p.data);
-    Q_Entradas->paramByName(QStringLiteral("GRUPO_ESPECIE")).setAsFloat(p.especie.toDouble());
-    Q_Entradas->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(p.codigoEmpresa.toDouble());
-    Q_Entradas->paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(p.gerarAgrupado);
-    Q_Entradas->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(p.tipoAbate);
+    bulletincore::setEntriesParams(*Q_Entradas, p);
     Q_Entradas->open();
 
     const double numero = bulletin.fieldByName(QStringLiteral("NUMERO")).asFloat();
@@ -459,7 +420,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
     lblEntradaSubtotal->setText(whole(SubtotalEntradas));
 
     if (!b->Q_MesmaUF || !b->Q_OutrasUF) throw core::Error(tr("Boletim Abate: a tela principal foi fechada"));
-    QtdeAbatida = bulletin::openAndReadTotalAbatido(*b->Q_MesmaUF, p) + bulletin::openAndReadTotalAbatido(*b->Q_OutrasUF, p);
+    QtdeAbatida = bulletincore::openAndReadTotalAbatido(*b->Q_MesmaUF, p) + bulletincore::openAndReadTotalAbatido(*b->Q_OutrasUF, p);
     lblSaidaAbates->setText(whole(QtdeAbatida));
     SubtotalSaidas += QtdeAbatida;
 
@@ -472,18 +433,7 @@ void TF_BoletimAbateDetalhe::FormShow() {
 }
 
 void TF_BoletimAbateDetalhe::openPreviousBulletin(db::Query& bulletin) {
-    // The numbering runs per company, kind and year, and per species group when grouped;
-    // the bulletin's own year counts, not the workstation's.
-    const auto value = [&](const char* name) { return bulletin.fieldByName(QString::fromLatin1(name)).value(); };
-    Q_BoletimAnterior->close();
-    Q_BoletimAnterior->paramByName(QStringLiteral("NUMERO")).setAsFloat(value("NUMERO").toDouble() - 1);
-    Q_BoletimAnterior->paramByName(QStringLiteral("ANO")).setAsFloat(value("ANO").toDouble());
-    Q_BoletimAnterior->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(value("CODIGO_EMPRESA").toDouble());
-    Q_BoletimAnterior->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(value("TIPO_ABATE").toString());
-    Q_BoletimAnterior->paramByName(QStringLiteral("AGRUPADO_GRUPO_ESPECIE"))
-        .setAsFloat(value("AGRUPADO_GRUPO_ESPECIE").toDouble());
-    Q_BoletimAnterior->paramByName(QStringLiteral("ID_GRUPO_ESPECIE")).setAsFloat(value("ID_GRUPO_ESPECIE").toDouble());
-    Q_BoletimAnterior->open();
+    bulletincore::openPreviousBulletin(*Q_BoletimAnterior, bulletin);
 }
 
 void TF_BoletimAbateDetalhe::FormClose(ui::CloseAction& action) {

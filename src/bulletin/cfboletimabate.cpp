@@ -3,6 +3,8 @@
 
 #include <QHeaderView>
 
+#include "bulletin_core/statements.h"
+
 TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
     setObjectName(QStringLiteral("CF_BoletimAbate"));
     resize(900, 520);  // wide enough for the filter row of company, period and options
@@ -10,25 +12,7 @@ TCF_BoletimAbate::TCF_BoletimAbate(QObject* owner) : TF_EntryGrid5(owner) {
     Q_Empresa = new db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
     Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
-    const char* const empresa[] = {
-        "select * from(",
-        "select codigo_empresa,",
-        "       '('||to_char(codigo_empresa,'09')||') '||razao_social RAZAO_SOCIAL,",
-        "       uf,",
-        "       Razao_Social RAZAO_EMPRESA,",
-        "       Endereco||' '||numero ENDERECO,",
-        "       cidade,",
-        "       cae,",
-        "       cnae,",
-        "       cgc,",
-        "       inscricao_estadual,",
-        "       portaria_cat,",
-        "       ano_portaria_cat",
-        "from kavro_fis.empresa",
-        "where kavro.permissao_empresa(empresa.codigo_empresa) = 1",
-        ")order by razao_social",
-    };
-    for (const char* line : empresa) Q_Empresa->sql().add(QString::fromUtf8(line));
+    Q_Empresa->sql().setLines(bulletincore::companiesStatement());
     DS_Empresa = new db::DataSource(this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
     DS_Empresa->setDataSet(Q_Empresa);

@@ -1,5 +1,4 @@
 list(APPEND KAVRO_SCREEN_SOURCES
-  frame/services.h frame/services.cpp
   frame/datamodule.h frame/datamodule.cpp
   frame/erro.h frame/erro.cpp
   frame/inconsistencia.h frame/inconsistencia.cpp

@@ -200,6 +200,14 @@ void TF_Preview::ExecuteTo(report::Report* Report, const reportout::PreviewSink&
     if (doc_ && sink) sink(*doc_, pdfFileName());
 }
 
+void TF_Preview::ExecuteTo(std::shared_ptr<const report::Document> document, const reportout::PreviewSink& sink) {
+    report_ = nullptr;
+    given_ = std::move(document);
+    Executed = false;
+    generateOnce();
+    if (doc_ && sink) sink(*doc_, pdfFileName());
+}
+
 void TF_Preview::showWindow() {
     if (initialZoom_ == ZoomMode::Percent)
         ppViewer1->setZoomPercent(initialPercent_);
@@ -387,4 +395,21 @@ void previewReport(report::Report& report, QObject* owner, const std::function<v
     if (setup) setup(*form);
     if (const auto& sink = reportout::previewSink()) form->ExecuteTo(&report, sink);
     else form->Execute(&report);
+}
+
+void previewDocument(report::Document document, QObject* owner, const std::function<void(TF_Preview&)>& setup) {
+    auto doc = std::make_shared<const report::Document>(std::move(document));
+    QPointer<TF_Preview> form = new TF_Preview(owner ? owner : ui::Application::instance());
+    F_Preview = form;
+    struct Release {
+        QPointer<TF_Preview>& form;
+        ~Release() {
+            if (!form) return;
+            if (F_Preview == form) F_Preview = nullptr;
+            form->release();
+        }
+    } release{form};
+    if (setup) setup(*form);
+    if (const auto& sink = reportout::previewSink()) form->ExecuteTo(doc, sink);
+    else form->Execute(doc);
 }

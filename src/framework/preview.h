@@ -18,6 +18,7 @@ class TNumEdit;
 
 namespace report {
 class Report;
+struct Document;
 }
 namespace ui {
 class PopupMenu;
@@ -37,6 +38,7 @@ public:
     void Execute(std::shared_ptr<const report::Document> document);
     // Generates `Report` and hands its pages to `sink` instead of showing the window.
     void ExecuteTo(report::Report* Report, const reportout::PreviewSink& sink);
+    void ExecuteTo(std::shared_ptr<const report::Document> document, const reportout::PreviewSink& sink);
 
     // The zoom the window opens with (and the item its zoom list shows): page width unless set.
     void setInitialZoom(report::PageView::ZoomMode mode) { initialZoom_ = mode; }
@@ -120,3 +122,7 @@ extern TF_Preview* F_Preview;
 // (reportout::setPreviewSink) the pages go to the sink and the window is never shown.
 void previewReport(report::Report& report, QObject* owner = nullptr,
                    const std::function<void(TF_Preview&)>& setup = {});
+
+// The same for a document a print generated beforehand.
+void previewDocument(report::Document document, QObject* owner = nullptr,
+                     const std::function<void(TF_Preview&)>& setup = {});

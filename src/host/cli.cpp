@@ -10,6 +10,7 @@
 #include "erpdb/demo.h"
 #include "erpdb/erpdb.h"
 #include "host/hostsession.h"
+#include "host/printcommand.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
@@ -26,7 +27,8 @@ QString usage() {
         "                [--] STATEMENT...\n"
         "  kavro-erp [--db FILE] [--user NAME] [--company N] [--lang 1|2|3] [--modeless]\n"
         "            [--screenshot FILE] [--plugin FILE]     (the ERP shell; without --db it opens\n"
-        "            the demo database, creating it on first run)\n");
+        "            the demo database, creating it on first run)\n") +
+           printUsage();
 }
 
 namespace {
@@ -276,6 +278,7 @@ int runCommand(const QStringList& argv, QTextStream& out, QTextStream& err) {
     try {
         if (command == QLatin1String("init")) return runInit(args, out);
         if (command == QLatin1String("sql")) return runSql(args, out, err);
+        if (command == QLatin1String("print")) return runPrintCommand(argv.mid(1), err);
         if (command == QLatin1String("help") || command == QLatin1String("--help")) {
             out << usage();
             return 0;

@@ -2,10 +2,14 @@
 // (init, sql); without one it is the GUI shell that loads the slaughter-bulletin plug-in.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 #include "host/cli.h"
 #include "host/shell.h"
@@ -41,7 +45,22 @@ int main(int argc, char** argv) {
         QTextStream err(stderr);
         return host::runShell(options, err);
     }
-    QCoreApplication app(argc, argv);
+    // Printing paints pages (fonts, pictures): it needs the GUI side of Qt, never a display.
+    const bool paints = QByteArray(argv[1]) == "print";
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a session's runtime folder Qt would say so on stderr, where errors are one line.
+    if (paints && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString dir = QDir::tempPath() + QStringLiteral("/kavro-runtime-%1").arg(getuid());
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
+    }
+    std::unique_ptr<QCoreApplication> application;
+    if (paints)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
     QTextStream out(stdout);
     QTextStream err(stderr);

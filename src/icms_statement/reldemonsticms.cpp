@@ -4,7 +4,6 @@
 
 #include "bulletin/boletimabate.h"
 #include "bulletin/companion.h"
-#include "icms_statement/statementprint.h"
 #include "frame/services.h"
 #include "icms_statement/documentoicms.h"
 #include "platform/ui/guard.h"
@@ -161,9 +160,9 @@ void TF_RelDemonstICMS::FormShow() {
     Q_RelDemonstICMS->close();
     Q_RelDemonstICMS->paramByName(QStringLiteral("ID_BOLETIM_ABATE")).setAsFloat(selectedBulletinId());
     rights = applyRowRights(*Q_RelDemonstICMS, *DBGrid1, B_Inserir, B_Deletar);
-    if (F_BoletimAbate && F_BoletimAbate->statementPrint)
-        offerRowsFromTheDay(rights, [] { return F_BoletimAbate->statementPrint->hasRows(); },
-                            [] { F_BoletimAbate->statementPrint->generateRows(); });
+    if (F_BoletimAbate)
+        offerRowsFromTheDay(rights, [] { return F_BoletimAbate->hasStatementRows(); },
+                            [] { F_BoletimAbate->generateStatementRows(); });
     Q_RelDemonstICMS->open();
 }
 

@@ -223,9 +223,9 @@ TEST_F(BrowseTest, EntryListsCountOnlyTheDaysValidItemsOfTheKindAndGroup) {
         SCOPED_TRACE(c.what);
         s.RadioGroup1->setItemIndex(c.kind);
         s.ChkBxGerarPorGrupoEspecie->setChecked(c.grouped);
-        const bulletin::EntryListParams p = s.entryListParams();
-        EXPECT_EQ(bulletin::openAndReadTotalAbatido(*s.Q_MesmaUF, p), c.sameState);
-        EXPECT_EQ(bulletin::openAndReadTotalAbatido(*s.Q_OutrasUF, p), c.otherStates);
+        const bulletincore::EntryListParams p = s.entryListParams();
+        EXPECT_EQ(bulletincore::openAndReadTotalAbatido(*s.Q_MesmaUF, p), c.sameState);
+        EXPECT_EQ(bulletincore::openAndReadTotalAbatido(*s.Q_OutrasUF, p), c.otherStates);
     }
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }

@@ -2,7 +2,8 @@
 // parameter, the marks of the slaughter kind, and where the key values land on the pages.
 #include <cmath>
 
-#include "bulletin_print/bulletinprint.h"
+#include "bulletin_core/statements.h"
+#include "bulletin_print/prints.h"
 #include "support/pdfprobe.h"
 #include "platform/report/report.h"
 #include "printtest.h"
@@ -77,8 +78,8 @@ TEST_F(GraphicalTest, GeneratesThePrintedRowsOnceAndChoosesTheLayout) {
     EXPECT_EQ(g.pages, 2);
     const qint64 generated = rowsOf(b);
     EXPECT_EQ(generated, 2);
-    EXPECT_EQ(screen->ppReport1->variable(QStringLiteral("myCheckBox1")), QVariant(true));
-    EXPECT_EQ(screen->ppReport1->variable(QStringLiteral("myCheckBox2")), QVariant(false));
+    EXPECT_EQ(screen->prints->bulletinForm.standard().variable(QStringLiteral("myCheckBox1")), QVariant(true));
+    EXPECT_EQ(screen->prints->bulletinForm.standard().variable(QStringLiteral("myCheckBox2")), QVariant(false));
 
     // An edit of the maintenance grid survives the next print.
     erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.REL_BOLETIM_ABATE\" SET QUANTIDADE = 77 WHERE LOCALIDADE_UF = 'DE'"));
@@ -96,7 +97,7 @@ TEST_F(GraphicalTest, GeneratesThePrintedRowsOnceAndChoosesTheLayout) {
     EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
     EXPECT_EQ(g.pages, 1);
     for (const char* box : {"myCheckBox3", "myCheckBox4"})
-        EXPECT_EQ(screen->ppReport3->variable(QString::fromLatin1(box)), QVariant(false)) << box;
+        EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QString::fromLatin1(box)), QVariant(false)) << box;
     const probe::PdfText variant = probe::readPdf(g.pdf);
     // The ordinance of PARAMETROS before the company's own; its year falls back to the company's.
     expectAt(variant, {"88", 1, kTop, 60.3, 43.1, 6.3, true});
@@ -205,12 +206,12 @@ TEST_F(GraphicalTest, ThePreviousBulletinIsOfTheSameSeries) {
     ASSERT_EQ(g.pages, 2);
     probe::PdfText pdf = probe::readPdf(g.pdf);
     expectAt(pdf, {"006/2025", 2, kTop, 45.0, 16.9, 17.2, false});
-    EXPECT_EQ(screen->ppReport1->variable(QStringLiteral("ppVariable1")).toInt(), 5);
+    EXPECT_EQ(screen->prints->bulletinForm.standard().variable(QStringLiteral("ppVariable1")).toInt(), 5);
 
     erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.PARAMETROS\" SET PORTARIA_BOLETIM_ABATE = 1 WHERE CODIGO_EMPRESA = 1"));
     g = printGraphical(b, QStringLiteral("serievariante"));
     EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
-    EXPECT_EQ(screen->ppReport3->variable(QStringLiteral("ppVariable29")).toInt(), 5);
+    EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QStringLiteral("ppVariable29")).toInt(), 5);
     EXPECT_EQ(probe::readPdf(g.pdf).count(QStringLiteral("006/2025"), 1), 1);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
@@ -225,8 +226,8 @@ TEST_F(GraphicalTest, EntriesOfTheCompanysOwnStateCountAsThisState) {
     screen->DBLookupComboBox1->setKeyValue(2);
     const Graphical g = printGraphical(b, QStringLiteral("desteestado"));
     EXPECT_EQ(g.report, QStringLiteral("ppReport3"));
-    EXPECT_EQ(screen->ppReport3->variable(QStringLiteral("ppVariable30")).toInt(), 19);
-    EXPECT_EQ(screen->ppReport3->variable(QStringLiteral("ppVariable31")).toInt(), 4);
+    EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QStringLiteral("ppVariable30")).toInt(), 19);
+    EXPECT_EQ(screen->prints->bulletinForm.variant().variable(QStringLiteral("ppVariable31")).toInt(), 4);
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
@@ -240,7 +241,7 @@ TEST_F(GraphicalTest, ACompanyWithoutParametersPrintsTheStandardWithItsData) {
     const Graphical g = printGraphical(b, QStringLiteral("semparametros"));
     EXPECT_EQ(g.report, QStringLiteral("ppReport1"));
     EXPECT_EQ(g.pages, 2);
-    EXPECT_EQ(screen->ppReport1->variable(QStringLiteral("myCheckBox2")), QVariant(true));
+    EXPECT_EQ(screen->prints->bulletinForm.standard().variable(QStringLiteral("myCheckBox2")), QVariant(true));
     const probe::PdfText pdf = probe::readPdf(g.pdf);
     EXPECT_EQ(pdf.count(QStringLiteral("PARAMETROS"), 1), 1);
     EXPECT_EQ(pdf.count(QStringLiteral("003/2025"), 1), 1);
@@ -252,14 +253,14 @@ TEST_F(GraphicalTest, ACompanyWithoutParametersPrintsTheStandardWithItsData) {
 
 TEST_F(GraphicalTest, EveryQueryCarriesTheProgramTagAfterItsFirstKeyword) {
     const QStringList queries[] = {
-        bulletinprint::forEmpresaStatement(),   bulletinprint::forOutraUFStatement(),
-        bulletinprint::rowsExistStatement(),    bulletinprint::reportChoiceStatement(),
-        bulletinprint::movementStatement(),     bulletinprint::speciesIcmsStatement(),
-        bulletinprint::producerInvoicesStatement(),
+        bulletincore::forEmpresaStatement(),        bulletincore::forOutraUFStatement(),
+        bulletincore::bulletinRowsExistStatement(), bulletincore::reportChoiceStatement(),
+        bulletincore::movementStatement(),          bulletincore::speciesIcmsStatement(),
+        bulletincore::producerInvoicesStatement(),
     };
     for (const QStringList& q : queries) EXPECT_TRUE(q.first().startsWith(QLatin1String("SELECT /*PRG# 3287*/ "))) << q.first().toStdString();
     // The generation block carries none.
-    EXPECT_FALSE(bulletinprint::generateRowsBlock().join(u' ').contains(QLatin1String("PRG#")));
+    EXPECT_FALSE(bulletincore::generateBulletinRowsBlock().join(u' ').contains(QLatin1String("PRG#")));
 }
 
 TEST_F(GraphicalTest, WithoutABulletinNothingIsPrinted) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "bulletin_print/bulletinprint.h"
+#include "bulletin_core/readers.h"
+#include "bulletin_core/rules.h"
+#include "bulletin_print/prints.h"
 #include "printtest.h"
 
 namespace {
@@ -164,7 +166,7 @@ TEST_F(PreprintedTest, PlacesEveryValueOfTheSheetAndOfTheBackPage) {
         {57, 34, Op::ImpF, kNormal, "2025"},
     };
     for (const auto& p : back) expectPlaced(pages[1], p);
-    EXPECT_EQ(screen->UF_NFP, QStringLiteral("MS"));
+    EXPECT_EQ(screen->prints->carried.uf, QStringLiteral("MS"));
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
@@ -251,7 +253,7 @@ TEST_F(PreprintedTest, SheetsCarryContinuationLettersAndEveryRowOnce) {
         const auto pages = printPreprinted(bulletins[k]);
         const int sheets = std::max<int>(1, static_cast<int>(c.letters.size()));
         ASSERT_EQ(static_cast<int>(pages.size()), sheets + 1);
-        EXPECT_EQ(screen->ImprimeLetraContinuacao, !c.letters.isEmpty());
+        EXPECT_EQ(runAt(pages[0], 3, 73).isNull(), c.letters.isEmpty());
         QStringList seen;
         for (int s = 0; s < sheets; ++s) {
             const auto& page = pages[static_cast<size_t>(s)];
@@ -273,41 +275,21 @@ TEST_F(PreprintedTest, SheetsCarryContinuationLettersAndEveryRowOnce) {
     EXPECT_TRUE(handled.isEmpty()) << handled.join(u'\n').toStdString();
 }
 
-TEST_F(PreprintedTest, TruncarCutsToTwoDecimalsTowardZero) {
-    openScreen();
-    const struct {
-        double value, cut;
-    } cases[] = {
-        {12.349, 12.34}, {0.29, 0.29}, {-1.237, -1.23}, {1234.5678, 1234.56}, {-0.29, -0.29}, {7, 7}, {0.999, 0.99},
-    };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(screen->Truncar(c.value), c.cut) << c.value;
-    // Printed through the total's mask with Brazilian separators.
-    EXPECT_EQ(core::formatFloat(u"###,###,##0.00", screen->Truncar(1234.5678)), QStringLiteral("1.234,56"));
-}
-
-TEST_F(PreprintedTest, ProducerInvoiceNumbersRunTogether) {
-    const struct {
-        QList<qint64> numbers;
-        const char* text;
-    } cases[] = {
-        {{101, 102, 103}, "101 a 103"}, {{5, 7}, "5 e 7"}, {{5, 6, 8, 9, 11}, "5 a 6 e 8 a 9 e 11"},
-        {{40}, "40"},                   {{7, 7}, "7 e 7"}, {{}, "0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(bulletinprint::invoiceRuns(c.numbers), QString::fromUtf8(c.text));
-
+TEST_F(PreprintedTest, TheProducerInvoiceSummaryFollowsTheSlaughterKind) {
     // Through the database: three consecutive invoices of one order, then a lookup that finds none.
     const auto p = erp->addPurchase({.day = day, .farmUf = QStringLiteral("MS"), .producerInvoices = 3,
                                      .firstInvoiceNumber = 501, .producerSerie = QStringLiteral("U")});
-    openScreen();
-    EXPECT_EQ(screen->Concatena_NFP(p.order, p.producer, p.farm), QStringLiteral("501 a 503"));
-    EXPECT_EQ(screen->UF_NFP, QStringLiteral("MS"));
-    EXPECT_EQ(screen->SerieNFP, QStringLiteral("U"));
-    EXPECT_DOUBLE_EQ(screen->TotalBaseNFP_OC, 10000);
-    screen->RadioGroup1->setItemIndex(2);  // "Todos" looks for orders of others only
-    EXPECT_EQ(screen->Concatena_NFP(p.order, p.producer, p.farm), QStringLiteral("0"));
-    EXPECT_TRUE(screen->UF_NFP.isEmpty());
-    EXPECT_DOUBLE_EQ(screen->TotalBaseNFP_OC, 0);
-    EXPECT_EQ(screen->DataEmissaoNFP.date(), QDate(1899, 12, 30));
+    auto s = bulletincore::readProducerInvoices(nullptr, p.order, p.producer, p.farm, QStringLiteral("P"));
+    EXPECT_EQ(s.numbers, QStringLiteral("501 a 503"));
+    EXPECT_EQ(s.uf, QStringLiteral("MS"));
+    EXPECT_EQ(s.serie, QStringLiteral("U"));
+    EXPECT_DOUBLE_EQ(s.totalBase, 10000);
+    // "Todos" ("T") looks for orders of others only.
+    s = bulletincore::readProducerInvoices(nullptr, p.order, p.producer, p.farm, QStringLiteral("T"));
+    EXPECT_EQ(s.numbers, QStringLiteral("0"));
+    EXPECT_TRUE(s.uf.isEmpty());
+    EXPECT_DOUBLE_EQ(s.totalBase, 0);
+    EXPECT_EQ(s.issued.date(), QDate(1899, 12, 30));
 }
 
 }  // namespace

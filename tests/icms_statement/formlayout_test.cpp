@@ -262,7 +262,7 @@ TEST_F(StatementFormLayout, AnEmptyBulletinListPrintsNothingAndSaysSo) {
         SCOPED_TRACE(formLayout ? "form layout" : "pre-printed");
         screen->CheckBox1->setChecked(formLayout);
         ui::testing::queueAnswer(ui::ModalResult::Ok);
-        statement->B_ImprimeDemonstrativoClick();  // no preview opens (an unexpected modal fails)
+        screen->B_ImprimeDemonstrativoClick();  // no preview opens (an unexpected modal fails)
         const auto boxes = ui::testing::takeMessageBoxes();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].text, QStringLiteral("Não há boletim selecionado para imprimir."));
@@ -280,7 +280,7 @@ TEST_F(StatementFormLayout, RowsCommittedByTheDatabaseStayWhenTheReportFails) {
     openOn(day);
     screen->CheckBox1->setChecked(true);
     erp->exec(QStringLiteral("ALTER TABLE \"KAVRO_FIS.EMPRESA\" RENAME TO \"KAVRO_FIS.EMPRESA_X\""));
-    EXPECT_THROW(statement->B_ImprimeDemonstrativoClick(), core::Error);
+    EXPECT_THROW(screen->B_ImprimeDemonstrativoClick(), core::Error);
     EXPECT_EQ(storedRows(bulletin), 1);
     EXPECT_EQ(F_Preview, nullptr);
 }

@@ -94,9 +94,6 @@ TEST_F(StatementPreprinted, AnOrdinaryASpecialRegimeAndAComplementRowWithTheirTo
     expectFooter(lines, 37);
     expectBlankBut(lines, {3, 5, 6, 7, 37, 40, 41, 42, 44, 46});
 
-    // The row figures stay with the screen until the next print.
-    EXPECT_DOUBLE_EQ(statement->SomaTotalTransporte, 2160);
-    EXPECT_DOUBLE_EQ(statement->SomaIcmsComRegime, 120);
     const auto& page = printed.front().pages();
     ASSERT_EQ(page.size(), 2u);  // the form is fed out after the footer
     EXPECT_TRUE(page[1].runs.empty());
@@ -159,23 +156,6 @@ TEST_F(StatementPreprinted, RowsPastTheFormRunOnIntoTheNextForm) {
     EXPECT_EQ(pages.pageCount(), 3);  // the statement's two forms and the closing blank page
 }
 
-TEST_F(StatementPreprinted, NumberTextsAreCutIntoPiecesOfTheThirteenCharacterBox) {
-    const struct {
-        const char* text;
-        QStringList pieces;
-    } cases[] = {
-        {"1234 a 1240 e 1250 a 1260 e 99", {"1234 a 1240", "e 1250 a", "1260 e 99"}},
-        {"1234 a 1240 e", {"1234 a 1240 e"}},                   // exactly 13: one piece
-        {"12345678901234567", {"1234567890123", "4567"}},        // no blank: cut after the 13th
-        {"5 a 6 e 8 a 9 e 11", {"5 a 6 e 8 a", "9 e 11"}},       // a blank at the 12th
-        {"1234567890123 45", {"1234567890123", " 45"}},          // the rest printed unchanged
-        {"123456789012 1234567890123456", {"123456789012", "1234567890123", "456"}},  // no empty piece
-        {"40", {"40"}},
-        {"", {""}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(icms::numberPieces(QString::fromUtf8(c.text)), c.pieces) << c.text;
-}
-
 TEST_F(StatementPreprinted, SeveralBulletinsInThePeriodTakeTheScheduleBaseAndTheOriginICMS) {
     erp->setSchedule(kBoi, QStringLiteral("MS"), 10);
     // Credit from the settlement's origin ICMS, capped at the entry invoice's 840.
@@ -216,8 +196,8 @@ TEST_F(StatementPreprinted, ABuffaloStatementLeavesOutTheStateOfTheLastLookup) {
     EXPECT_EQ(lines[4], QString());
     EXPECT_EQ(lines[36], FormLine().right(208, "0,00").text());
 
-    screen->Concatena_NFP(ms.order, ms.producer, ms.farm);
-    ASSERT_EQ(screen->UF_NFP, QStringLiteral("MS"));
+    screen->prints->carried = bulletincore::readProducerInvoices(nullptr, ms.order, ms.producer, ms.farm, QStringLiteral("P"));
+    ASSERT_EQ(screen->prints->carried.uf, QStringLiteral("MS"));
     lines = printPreprinted();
     ASSERT_EQ(lines.size(), 50);
     // 10000 at 12 %: 1200, 960 after the 20 % discount; the entry invoice's ICMS is 1200.
@@ -227,7 +207,7 @@ TEST_F(StatementPreprinted, ABuffaloStatementLeavesOutTheStateOfTheLastLookup) {
     EXPECT_EQ(lines[4], go.text());
     EXPECT_EQ(lines[5], QString());
     EXPECT_EQ(lines[36], FormLine().right(208, "960,00").text());
-    EXPECT_EQ(screen->UF_NFP, QStringLiteral("GO"));  // left by the row's lookup
+    EXPECT_EQ(screen->prints->carried.uf, QStringLiteral("GO"));  // left by the row's lookup
 }
 
 TEST_F(StatementPreprinted, TodosPrintsOrdersOfOthersOnlyAndAnOrderWithoutProducerInvoicesPrintsZero) {
@@ -242,7 +222,6 @@ TEST_F(StatementPreprinted, TodosPrintsOrdersOfOthersOnlyAndAnOrderWithoutProduc
               {others.order});
     erp->addBulletin({.day = day});
     openScreen();
-    statement = new icms::StatementPrint(*screen);
     screen->RadioGroup1->setItemIndex(2);  // "Todos"
     load(day);
 
@@ -263,21 +242,23 @@ TEST_F(StatementPreprinted, TheProducerInvoiceSummaryTakesTheLastInvoiceAndTheSu
     erp->exec(QStringLiteral("UPDATE \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" SET NUMERO_NOTA_FISCAL_PRODUTOR = 504, SERIE = 'Z',"
                              " ALIQUOTA_ICMS = 7, DATA_EMISSAO = ?1 WHERE ID_NOTA_FISCAL_PRODUTOR = ?2"),
               {QDate(2025, 3, 1), p.producerInvoices.last()});
-    openOn(day);
-    EXPECT_EQ(screen->Concatena_NFP(p.order, p.producer, p.farm), QStringLiteral("501 a 502 e 504"));
-    EXPECT_EQ(screen->SerieNFP, QStringLiteral("Z"));
-    EXPECT_EQ(screen->CidadeNFP, QStringLiteral("CIDADE MS"));
-    EXPECT_EQ(screen->UF_NFP, QStringLiteral("MS"));
-    EXPECT_DOUBLE_EQ(screen->TotalBaseNFP_OC, 10000);  // 3333.33 + 3333.33 + 3333.34
-    EXPECT_DOUBLE_EQ(screen->TotalIcmsNFP_OC, 1200);   // 400 each, as stored
-    EXPECT_DOUBLE_EQ(screen->AliquotaIcmsNFP, 7);
-    EXPECT_EQ(screen->DataEmissaoNFP.date(), QDate(2025, 3, 1));
+    bulletincore::ProducerInvoiceSummary s =
+        bulletincore::readProducerInvoices(nullptr, p.order, p.producer, p.farm, QStringLiteral("P"));
+    EXPECT_EQ(s.numbers, QStringLiteral("501 a 502 e 504"));
+    EXPECT_EQ(s.serie, QStringLiteral("Z"));
+    EXPECT_EQ(s.city, QStringLiteral("CIDADE MS"));
+    EXPECT_EQ(s.uf, QStringLiteral("MS"));
+    EXPECT_DOUBLE_EQ(s.totalBase, 10000);  // 3333.33 + 3333.33 + 3333.34
+    EXPECT_DOUBLE_EQ(s.totalIcms, 1200);   // 400 each, as stored
+    EXPECT_DOUBLE_EQ(s.rate, 7);
+    EXPECT_EQ(s.issued.date(), QDate(2025, 3, 1));
 
     // A failing lookup leaves the summary of the previous one.
     erp->exec(QStringLiteral("ALTER TABLE \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" RENAME TO \"KAVRO_PEC.NFP_X\""));
-    EXPECT_THROW(screen->Concatena_NFP(p.order, p.producer, p.farm), core::Error);
-    EXPECT_EQ(screen->UF_NFP, QStringLiteral("MS"));
-    EXPECT_DOUBLE_EQ(screen->TotalIcmsNFP_OC, 1200);
+    EXPECT_THROW(s = bulletincore::readProducerInvoices(nullptr, p.order, p.producer, p.farm, QStringLiteral("P")),
+                 core::Error);
+    EXPECT_EQ(s.uf, QStringLiteral("MS"));
+    EXPECT_DOUBLE_EQ(s.totalIcms, 1200);
 }
 
 TEST_F(StatementPreprinted, ADatabaseErrorEndsThePrintWithoutADocument) {
@@ -286,7 +267,7 @@ TEST_F(StatementPreprinted, ADatabaseErrorEndsThePrintWithoutADocument) {
     openOn(day);
     screen->CheckBox1->setChecked(false);
     erp->exec(QStringLiteral("ALTER TABLE \"KAVRO_PEC.PAUTA_COMPRA_GADO\" RENAME TO \"KAVRO_PEC.PAUTA_X\""));
-    EXPECT_THROW(statement->B_ImprimeDemonstrativoClick(), core::Error);
+    EXPECT_THROW(screen->B_ImprimeDemonstrativoClick(), core::Error);
     EXPECT_TRUE(printed.empty());
 
     // The next print starts a new document.

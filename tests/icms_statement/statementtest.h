@@ -1,6 +1,6 @@
 #pragma once
 // Common ground of the ICMS statement tests: the bulletin browse screen over a small ERP
-// database (bulletintest.h), the statement print made with it, the pre-printed documents
+// database (bulletintest.h) and its statement print, the pre-printed documents
 // caught by the text sink and the report caught in its preview.
 #include <QFile>
 #include <memory>
@@ -9,7 +9,8 @@
 #include "bulletintest.h"
 #include "framework/preview.h"
 #include "framework/textpreview.h"
-#include "icms_statement/statementprint.h"
+#include "bulletin_core/readers.h"
+#include "bulletin_print/prints.h"
 #include "platform/report/document.h"
 #include "platform/report/render.h"
 #include "platform/textprint/pagepicture.h"
@@ -18,7 +19,6 @@
 class StatementTest : public BulletinTest {
 protected:
     testsupport::TempDir tmp;
-    icms::StatementPrint* statement = nullptr;
     std::vector<textprint::TextDocument> printed;  // documents closed since the last print
 
     void SetUp() override {
@@ -35,10 +35,9 @@ protected:
         BulletinTest::TearDown();
     }
 
-    // The screen shown and loaded on `from`..`to`, with the statement print made with it.
+    // The screen shown and loaded on `from`..`to`.
     TF_BoletimAbate& openOn(const QDate& from, const QDate& to) {
         openScreen();
-        statement = new icms::StatementPrint(*screen);
         load(from, to);
         return *screen;
     }
@@ -48,7 +47,7 @@ protected:
     QStringList printPreprinted() {
         screen->CheckBox1->setChecked(false);
         printed.clear();
-        statement->B_ImprimeDemonstrativoClick();
+        screen->B_ImprimeDemonstrativoClick();
         if (printed.size() != 1u) {
             ADD_FAILURE() << "documents printed: " << printed.size();
             return {};
@@ -78,7 +77,7 @@ protected:
             if (!pdfPath.isEmpty()) preview->savePdf(pdfPath);
             f.close();
         });
-        statement->B_ImprimeDemonstrativoClick();
+        screen->B_ImprimeDemonstrativoClick();
         EXPECT_TRUE(shown);
         EXPECT_EQ(F_Preview, nullptr);
         return doc;

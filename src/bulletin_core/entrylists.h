@@ -6,11 +6,13 @@
 #include <QString>
 #include <QVariant>
 
+#include "bulletin_core/request.h"
+
 namespace db {
 class Query;
 }
 
-namespace bulletin {
+namespace bulletincore {
 
 // Writes the statement of the same-state list into `q` (replacing what it held).
 void writeMesmaUFStatement(db::Query& q);
@@ -27,9 +29,13 @@ struct EntryListParams {
     QString tipoAbate;        // "P" or "T"
 };
 void setEntryListParams(db::Query& q, const EntryListParams& p);
+// The same parameters for the bulletin and company of a print.
+EntryListParams entryListParams(const PrintRequest& r);
+// Q_Entradas (entriesStatement) takes the same six values under its own names.
+void setEntriesParams(db::Query& q, const EntryListParams& p);
 
 // Closes the list, sets its parameters, opens it and returns TOTAL_ABATIDO of its first
 // row (0 when it has none).
 double openAndReadTotalAbatido(db::Query& q, const EntryListParams& p);
 
-}  // namespace bulletin
+}  // namespace bulletincore

@@ -1,27 +1,9 @@
-#include <QFont>
-#include <QPainter>
-#include <cmath>
+// The statement texts of the bulletin's prints, as the database receives them.
+#include "bulletin_core/statements.h"
 
-#include "bulletin_print/bulletinprint.h"
 #include "frame/services.h"
-#include "platform/db/query.h"
-#include "platform/report/layoutjson.h"
-#include "platform/report/report.h"
 
-// Resources of a static library are registered by hand, outside any namespace.
-static void registerBulletinPrintResources() { Q_INIT_RESOURCE(bulletin_print); }
-
-namespace bulletinprint {
-
-namespace {
-
-report::Layout layoutResource(const QString& path) {
-    static const bool registered = (registerBulletinPrintResources(), true);
-    Q_UNUSED(registered);
-    return report::loadLayout(path);
-}
-
-}  // namespace
+namespace bulletincore {
 
 QStringList forEmpresaStatement() {
     // PARAMETROS is joined outward: a company without it still prints its own data. A bulletin
@@ -114,11 +96,11 @@ QStringList forOutraUFStatement() {
     });
 }
 
-QStringList rowsExistStatement() {
+QStringList bulletinRowsExistStatement() {
     return SqlLines({"SELECT /*PRG# 3287*/ 1 FROM KAVRO_PEC.REL_BOLETIM_ABATE WHERE ID_BOLETIM_ABATE = :P_BOLETIM_ABATE"});
 }
 
-QStringList generateRowsBlock() {
+QStringList generateBulletinRowsBlock() {
     return SqlLines({
         "BEGIN",
         "  KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_BOLETIM_ABATE(:P_BOLETIM_ABATE, :P_DATA, :P_CODIGO_EMPRESA, "
@@ -231,52 +213,85 @@ QStringList producerInvoicesStatement() {
     });
 }
 
-report::Layout standardLayout() { return layoutResource(QStringLiteral(":/bulletin_print/layouts/boletim_abate.json")); }
-
-report::Layout variantLayout() {
-    return layoutResource(QStringLiteral(":/bulletin_print/layouts/boletim_abate_portaria.json"));
+QStringList companiesStatement() {
+    return SqlLines({
+        "select * from(",
+        "select codigo_empresa,",
+        "       '('||to_char(codigo_empresa,'09')||') '||razao_social RAZAO_SOCIAL,",
+        "       uf,",
+        "       Razao_Social RAZAO_EMPRESA,",
+        "       Endereco||' '||numero ENDERECO,",
+        "       cidade,",
+        "       cae,",
+        "       cnae,",
+        "       cgc,",
+        "       inscricao_estadual,",
+        "       portaria_cat,",
+        "       ano_portaria_cat",
+        "from kavro_fis.empresa",
+        "where kavro.permissao_empresa(empresa.codigo_empresa) = 1",
+        ")order by razao_social",
+    });
 }
 
-QImage copyMarking() {
-    QImage img(44, 122, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    // Written upwards: the picture turned a quarter counter-clockwise.
-    p.translate(0, img.height());
-    p.rotate(-90);
-    const QRect lines(0, 0, img.height(), img.width());
-    p.drawText(lines.adjusted(0, 4, 0, -img.width() / 2), Qt::AlignCenter, QStringLiteral("1ª via: Posto Fiscal"));
-    p.drawText(lines.adjusted(0, img.width() / 2, 0, -4), Qt::AlignCenter, QStringLiteral("2ª via: Emitente"));
-    return img;
+QStringList bulletinListStatement() {
+    return SqlLines({
+        "SELECT /*PRG# 3287*/ * FROM (",
+        "SELECT BOLETIM_ABATE.*,",
+        "       TO_CHAR(BOLETIM_ABATE.NUMERO, '000')||'/'||TO_CHAR(BOLETIM_ABATE.DATA, 'YYYY') NUMERO_ANO,",
+        "       GRUPO_ESPECIE.DESCRICAO DESCRICAO_GRUPO_ESPECIE",
+        "  FROM KAVRO_PEC.BOLETIM_ABATE,",
+        "       KAVRO_PEC.GRUPO_ESPECIE",
+        " WHERE BOLETIM_ABATE.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE",
+        "   AND BOLETIM_ABATE.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL",
+        "   AND BOLETIM_ABATE.CODIGO_EMPRESA = :EMPRESA",
+        "   AND NVL(BOLETIM_ABATE.TIPO_ABATE,'P') = DECODE (:TIPO_ABATE, '0', "
+        "NVL(BOLETIM_ABATE.TIPO_ABATE,'P'), :TIPO_ABATE)",
+        ")",
+    });
 }
 
-Movement completeMovement(Movement m) {
-    m.b = m.deste + m.outro;
-    m.c = m.a + m.b;
-    m.d = m.abates + m.emPe + m.saida1 + m.saida2;
-    m.e = m.c - m.d;
-    return m;
+QStringList certificatesStatement(int tipo) {
+    return {QStringLiteral("SELECT *"), QStringLiteral("  FROM KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO"),
+            QStringLiteral(" WHERE ID_BOLETIM_ABATE = :BOLETIM_ABATE"), QStringLiteral("   AND TIPO = %1").arg(tipo)};
 }
 
-QString invoiceRuns(const QList<qint64>& numbers) {
-    if (numbers.isEmpty()) return QStringLiteral("0");
-    QStringList runs;
-    qsizetype start = 0;
-    for (qsizetype i = 1; i <= numbers.size(); ++i) {
-        if (i < numbers.size() && numbers[i] == numbers[i - 1] + 1) continue;
-        const qint64 first = numbers[start], last = numbers[i - 1];
-        runs << (start == i - 1 ? QString::number(first) : QStringLiteral("%1 a %2").arg(first).arg(last));
-        start = i;
-    }
-    return runs.join(QStringLiteral(" e "));
+QStringList previousBulletinStatement() {
+    return SqlLines({"SELECT NUMERO, ", "       SALDO_PROXIMO_BOLETIM ", "  FROM KAVRO_PEC.BOLETIM_ABATE ",
+                     " WHERE NUMERO = :NUMERO ", "   AND ANO = :ANO ",
+                     "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA ",
+                     "   AND NVL(TIPO_ABATE,'P') = NVL(:TIPO_ABATE,'P') ",
+                     "   AND ((NVL(:AGRUPADO_GRUPO_ESPECIE,0) = 0) OR (ID_GRUPO_ESPECIE = :ID_GRUPO_ESPECIE)) ",
+                     " ORDER BY ID_BOLETIM_ABATE DESC "});
 }
 
-ReportHolder::ReportHolder(QObject* parent) : QObject(parent) {}
-ReportHolder::~ReportHolder() = default;
+QStringList entriesStatement() {
+    return SqlLines({
+        "SELECT SUM(DECODE(CIDADE.UF,:UF,ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE,0)) QTDE_DENTRO,",
+        "       SUM(DECODE(CIDADE.UF,:UF,0,ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE)) QTDE_FORA,",
+        "       SUM(ITEM_NOTA_FISCAL_PRODUTOR.QUANTIDADE) QTDE_TOTAL",
+        "  FROM KAVRO_FIN.CIDADE,",
+        "       KAVRO_PEC.GRUPO_ESPECIE,",
+        "       KAVRO_PEC.ESPECIE_GADO,",
+        "       KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR,",
+        "       KAVRO_PEC.NOTA_FISCAL_PRODUTOR,",
+        "       KAVRO_PEC.ORDEM_COMPRA_GADO,",
+        "       KAVRO_FIN.CEP,",
+        "       KAVRO_PEC.PROPRIEDADE_RURAL",
+        " WHERE ORDEM_COMPRA_GADO.ID_ORDEM_COMPRA_GADO = NOTA_FISCAL_PRODUTOR.ID_ORDEM_COMPRA_GADO",
+        "   AND ITEM_NOTA_FISCAL_PRODUTOR.ID_NOTA_FISCAL_PRODUTOR = NOTA_FISCAL_PRODUTOR.ID_NOTA_FISCAL_PRODUTOR",
+        "   AND NOTA_FISCAL_PRODUTOR.ID_PROPRIEDADE_RURAL = PROPRIEDADE_RURAL.ID_PROPRIEDADE_RURAL",
+        "   AND PROPRIEDADE_RURAL.CEP = CEP.CEP",
+        "   AND CEP.CODIGO_CIDADE = CIDADE.ID_CIDADE",
+        "   AND ESPECIE_GADO.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE",
+        "   AND ITEM_NOTA_FISCAL_PRODUTOR.ID_ESPECIE_GADO = ESPECIE_GADO.ID_ESPECIE_GADO",
+        "   AND ((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 0) OR((:P_GERAR_AGRUPADO_GRUPO_ESPECIE = 1) AND "
+        "(ESPECIE_GADO.ID_GRUPO_ESPECIE = :GRUPO_ESPECIE)))",
+        "   AND ORDEM_COMPRA_GADO.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+        "   AND ORDEM_COMPRA_GADO.TIPO_ABATE = :TIPO_ABATE",
+        "   AND EXISTS (SELECT 1 FROM KAVRO_PEC.RECEBIMENTO_GADO RG WHERE RG.ID_ORDEM_COMPRA_GADO = "
+        "ORDEM_COMPRA_GADO.ID_ORDEM_COMPRA_GADO AND ORDEM_COMPRA_GADO.DATA_ABATE = :DATA)",
+    });
+}
 
-}  // namespace bulletinprint
+}  // namespace bulletincore

@@ -1,14 +1,15 @@
 // The statement texts of the ICMS statement print, as the database receives them.
-#include "icms_statement/statementprint.h"
+#include "bulletin_core/statements.h"
+
 #include "frame/services.h"
 
-namespace icms {
+namespace bulletincore {
 
-QStringList rowsExistStatement() {
+QStringList statementRowsExistStatement() {
     return SqlLines({"SELECT /*PRG# 3287*/ 1 FROM KAVRO_PEC.REL_DEMONSTRATIVO_ICMS WHERE ID_BOLETIM_ABATE = :P_BOLETIM_ABATE"});
 }
 
-QStringList generateRowsBlock() {
+QStringList generateStatementRowsBlock() {
     return SqlLines({
         "BEGIN",
         "  KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_DEMONST_ICMS(:P_BOLETIM_ABATE, :P_DATA, :P_CODIGO_EMPRESA, "
@@ -18,7 +19,7 @@ QStringList generateRowsBlock() {
     });
 }
 
-QStringList reportStatement() {
+QStringList statementReportStatement() {
     return SqlLines({
         "SELECT /*PRG# 3287*/ EM.RAZAO_SOCIAL,",
         "       EM.ENDERECO||' '||EM.NUMERO ENDERECO,",
@@ -286,4 +287,4 @@ QStringList operationValueStatement() {
     });
 }
 
-}  // namespace icms
+}  // namespace bulletincore

@@ -1,8 +1,8 @@
-#include "bulletin/entrylists.h"
+#include "bulletin_core/entrylists.h"
 
 #include "platform/db/query.h"
 
-namespace bulletin {
+namespace bulletincore {
 
 namespace {
 
@@ -140,6 +140,26 @@ void setEntryListParams(db::Query& q, const EntryListParams& p) {
     q.paramByName(QStringLiteral("TIPO_ABATE")).setAsString(p.tipoAbate);
 }
 
+EntryListParams entryListParams(const PrintRequest& r) {
+    EntryListParams p;
+    p.uf = r.companyUf;
+    p.codigoEmpresa = r.company;
+    p.data = r.day;
+    p.especie = r.speciesGroup;
+    p.gerarAgrupado = r.grouped;
+    p.tipoAbate = r.kindCode();
+    return p;
+}
+
+void setEntriesParams(db::Query& q, const EntryListParams& p) {
+    q.paramByName(QStringLiteral("UF")).setAsString(p.uf);
+    q.paramByName(QStringLiteral("DATA")).setAsDateTime(p.data);
+    q.paramByName(QStringLiteral("GRUPO_ESPECIE")).setAsFloat(p.especie.toDouble());
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(p.codigoEmpresa.toDouble());
+    q.paramByName(QStringLiteral("P_GERAR_AGRUPADO_GRUPO_ESPECIE")).setAsInteger(p.gerarAgrupado);
+    q.paramByName(QStringLiteral("TIPO_ABATE")).setAsString(p.tipoAbate);
+}
+
 double openAndReadTotalAbatido(db::Query& q, const EntryListParams& p) {
     q.close();
     setEntryListParams(q, p);
@@ -149,4 +169,4 @@ double openAndReadTotalAbatido(db::Query& q, const EntryListParams& p) {
     return q.fieldByName(QStringLiteral("TOTAL_ABATIDO")).asFloat();
 }
 
-}  // namespace bulletin
+}  // namespace bulletincore
