@@ -107,7 +107,11 @@ public:
             finishOwnTransaction(true);
         } catch (...) {  // nothing to report to from a destructor; the engine rolls back
         }
-        sqlite3_finalize(stmt_);
+        // A data definition's translation is never cached: its statement would not be reused.
+        if (translation_ && translation_->kind != ora::Translation::Kind::Ddl)
+            driver_->keepIdle(stmt_, translation_);
+        else
+            sqlite3_finalize(stmt_);
     }
 
     const QStringList& parameterNames() const override { return names_; }
@@ -471,6 +475,7 @@ SqliteDriver::~SqliteDriver() {
     procedures_.clear();
     writeCheck_ = nullptr;
     kept_.clear();
+    finalizeIdle();
     dialect_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);  // a statement still held elsewhere
 }
@@ -569,12 +574,45 @@ std::unique_ptr<Statement> SqliteDriver::prepare(const QString& text) {
     using Kind = ora::Translation::Kind;
     if (t->kind == Kind::Ignored) return std::make_unique<IgnoredStatement>();
     if (t->kind == Kind::Block) return std::make_unique<BlockStatement>(this, t);
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = t->sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK)
-        throw core::Error(lastError(t.get()));
-    if (!stmt) return std::make_unique<IgnoredStatement>();
+    sqlite3_stmt* stmt = takeIdle(t.get());
+    if (!stmt) {
+        const QByteArray sql = t->sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK)
+            throw core::Error(lastError(t.get()));
+        if (!stmt) return std::make_unique<IgnoredStatement>();
+    }
     return std::make_unique<SqliteStatement>(this, stmt, std::move(t));
+}
+
+namespace {
+constexpr int kMaxIdleStatements = 64;
+}
+
+sqlite3_stmt* SqliteDriver::takeIdle(const ora::Translation* t) {
+    auto it = idle_.find(t);
+    if (it == idle_.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second.statements.back();
+    it->second.statements.pop_back();
+    if (it->second.statements.empty()) idle_.erase(it);
+    --idleCount_;
+    return stmt;
+}
+
+void SqliteDriver::keepIdle(sqlite3_stmt* stmt, const std::shared_ptr<const ora::Translation>& t) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (idleCount_ >= kMaxIdleStatements) finalizeIdle();
+    Idle& idle = idle_[t.get()];
+    if (!idle.translation) idle.translation = t;
+    idle.statements.push_back(stmt);
+    ++idleCount_;
+}
+
+void SqliteDriver::finalizeIdle() {
+    for (auto& [key, idle] : idle_)
+        for (sqlite3_stmt* stmt : idle.statements) sqlite3_finalize(stmt);
+    idle_.clear();
+    idleCount_ = 0;
 }
 
 bool SqliteDriver::inTransaction() const { return explicitTx_; }

@@ -4,12 +4,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/export.h"
 #include "platform/db/driver.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 namespace ora {
 class Dialect;
 struct Translation;
@@ -98,6 +100,11 @@ private:
     void beginSavepoint(const QString& name, bool forWriting);
     bool procedureWrites(const QString& routine) const;
     quint64 walInode() const;
+    // A statement of the Oracle path that was closed, kept to run the same translation again:
+    // a report opens the same few statements hundreds of times.
+    sqlite3_stmt* takeIdle(const ora::Translation* t);
+    void keepIdle(sqlite3_stmt* stmt, const std::shared_ptr<const ora::Translation>& t);
+    void finalizeIdle();
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -115,6 +122,14 @@ private:
     int implicitLevel_ = 0;
     // The log file this connection writes, as it was at open (0: not in WAL mode).
     quint64 walInode_ = 0;
+    // Idle statements by translation (which they keep alive, so a key is never reused while
+    // they wait); a schema change makes new translations, and the old ones age out.
+    struct Idle {
+        std::shared_ptr<const ora::Translation> translation;
+        std::vector<sqlite3_stmt*> statements;
+    };
+    std::unordered_map<const ora::Translation*, Idle> idle_;
+    int idleCount_ = 0;
 };
 
 }  // namespace db

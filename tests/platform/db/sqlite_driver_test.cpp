@@ -83,4 +83,38 @@ TEST(SqliteDriver, StoresBoundValuesAndKeepsThemForTheNextRun) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE K = 9").toInt(), 2);
 }
 
+// The engine keeps a closed statement to run the same text again: the next run starts from its
+// own values, a half-read one leaves no lock behind, and a changed table shows its new columns.
+TEST(SqliteDriver, AStatementRunAgainStartsFreshAndSeesTheTableAsItIsNow) {
+    NativeDb db("CREATE TABLE T (ID NUMBER, NAME VARCHAR2(10));"
+                "INSERT INTO T VALUES (1, 'um'); INSERT INTO T VALUES (2, 'dois');",
+                true);
+    db.driver->setTranslate(db::SqliteDriver::Translate::Oracle);
+    const QString select = QStringLiteral("SELECT * FROM T WHERE ID = :ID");
+    for (const auto& [id, name] : std::vector<std::pair<int, QString>>{{1, "um"}, {2, "dois"}, {3, ""}, {1, "um"}}) {
+        auto st = db.driver->prepare(select);
+        st->bind(0, id);
+        st->execute();
+        EXPECT_EQ(st->fetch() ? st->value(1).toString() : QString(), name) << id;
+    }
+    {
+        auto half = db.driver->prepare(QStringLiteral("SELECT NAME FROM T ORDER BY ID"));
+        half->execute();
+        ASSERT_TRUE(half->fetch());
+    }
+    auto other = db::SqliteDriver::open(db.dir.path("t.db"), false);
+    other->setBusyTimeout(100);
+    other->setTranslate(db::SqliteDriver::Translate::None);
+    other->executeScript(QStringLiteral("UPDATE T SET NAME = 'three' WHERE ID = 2"));
+
+    db.conn->execute(QStringLiteral("ALTER TABLE T ADD (EXTRA NUMBER)"));
+    auto st = db.driver->prepare(select);
+    st->bind(0, 2);
+    st->execute();
+    ASSERT_EQ(st->columnCount(), 3);
+    EXPECT_EQ(st->column(2).name, QStringLiteral("EXTRA"));
+    ASSERT_TRUE(st->fetch());
+    EXPECT_EQ(st->value(1).toString(), QStringLiteral("three"));
+}
+
 }  // namespace
