@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>InconsistencyReport</name>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting inconsistencies list</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Issued:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+<context>
     <name>Library</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -13,6 +60,13 @@
     <message>
         <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
         <translation>The bulletin does not have the rows the print shows yet. Do you want to generate them now from the day&apos;s invoices, as the print would?</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOutput</name>
+    <message>
+        <source>Kavro ERP - Gestão Agroindustrial</source>
+        <translation>Kavro ERP - Agribusiness management</translation>
     </message>
 </context>
 <context>
@@ -138,6 +192,10 @@
     <message>
         <source>Sequence %1 não existe!</source>
         <translation>Sequence %1 does not exist!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
 </context>
 <context>
@@ -607,6 +665,62 @@
         <source>Erro no Critério de Seleção!</source>
         <translation>Error in the selection criteria!</translation>
     </message>
+    <message>
+        <source>IGUAL</source>
+        <translation>EQUAL</translation>
+    </message>
+    <message>
+        <source>DIFERENTE</source>
+        <translation>NOT EQUAL</translation>
+    </message>
+    <message>
+        <source>MAIOR</source>
+        <translation>GREATER</translation>
+    </message>
+    <message>
+        <source>MAIOR IGUAL</source>
+        <translation>GREATER OR EQUAL</translation>
+    </message>
+    <message>
+        <source>MENOR</source>
+        <translation>LESS</translation>
+    </message>
+    <message>
+        <source>MENOR IGUAL</source>
+        <translation>LESS OR EQUAL</translation>
+    </message>
+    <message>
+        <source>INICIADO</source>
+        <translation>STARTS WITH</translation>
+    </message>
+    <message>
+        <source>FINALIZADO</source>
+        <translation>ENDS WITH</translation>
+    </message>
+    <message>
+        <source>CONTENDO</source>
+        <translation>CONTAINS</translation>
+    </message>
+    <message>
+        <source>ENTRE</source>
+        <translation>BETWEEN</translation>
+    </message>
+    <message>
+        <source>DENTRO</source>
+        <translation>IN LIST</translation>
+    </message>
+    <message>
+        <source>NULO</source>
+        <translation>EMPTY</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>OR</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -834,7 +948,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Species</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -847,6 +961,10 @@
     <message>
         <source>Total:%1</source>
         <translation>Total:%1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>InconsistencyReport</name>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de inconsistencias de contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
+    </message>
+</context>
+<context>
     <name>Library</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -13,6 +60,13 @@
     <message>
         <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
         <translation>El boletín todavía no tiene las filas que muestra la impresión. ¿Desea generarlas ahora a partir de las facturas del día, como lo haría la impresión?</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOutput</name>
+    <message>
+        <source>Kavro ERP - Gestão Agroindustrial</source>
+        <translation>Kavro ERP - Gestión agroindustrial</translation>
     </message>
 </context>
 <context>
@@ -138,6 +192,10 @@
     <message>
         <source>Sequence %1 não existe!</source>
         <translation>¡La secuencia %1 no existe!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;Todas&gt;</translation>
     </message>
 </context>
 <context>
@@ -607,6 +665,62 @@
         <source>Erro no Critério de Seleção!</source>
         <translation>¡Error en el criterio de selección!</translation>
     </message>
+    <message>
+        <source>IGUAL</source>
+        <translation>IGUAL</translation>
+    </message>
+    <message>
+        <source>DIFERENTE</source>
+        <translation>DISTINTO</translation>
+    </message>
+    <message>
+        <source>MAIOR</source>
+        <translation>MAYOR</translation>
+    </message>
+    <message>
+        <source>MAIOR IGUAL</source>
+        <translation>MAYOR O IGUAL</translation>
+    </message>
+    <message>
+        <source>MENOR</source>
+        <translation>MENOR</translation>
+    </message>
+    <message>
+        <source>MENOR IGUAL</source>
+        <translation>MENOR O IGUAL</translation>
+    </message>
+    <message>
+        <source>INICIADO</source>
+        <translation>EMPIEZA POR</translation>
+    </message>
+    <message>
+        <source>FINALIZADO</source>
+        <translation>TERMINA EN</translation>
+    </message>
+    <message>
+        <source>CONTENDO</source>
+        <translation>CONTIENE</translation>
+    </message>
+    <message>
+        <source>ENTRE</source>
+        <translation>ENTRE</translation>
+    </message>
+    <message>
+        <source>DENTRO</source>
+        <translation>EN LA LISTA</translation>
+    </message>
+    <message>
+        <source>NULO</source>
+        <translation>VACÍO</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>O</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -834,7 +948,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Especie</translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -847,6 +961,10 @@
     <message>
         <source>Total:%1</source>
         <translation>Total:%1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 a %2</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -93,7 +94,7 @@ QString productNameLine() {
     if (!productLine().isEmpty()) return productLine();
     const QString env = qEnvironmentVariable("KAVRO_PRODUCT_LINE");
     if (!env.isEmpty()) return env;
-    return QStringLiteral("Kavro ERP - Gestão Agroindustrial");
+    return QCoreApplication::translate("ReportOutput", "Kavro ERP - Gestão Agroindustrial");
 }
 
 void setProductNameLine(const QString& text) { productLine() = text; }

@@ -252,6 +252,12 @@ QString itemSource(const QComboBox* box, int index) {
     return v.isValid() ? v.toString() : box->itemText(index);
 }
 
+int findItemSource(const QComboBox* box, const QString& source) {
+    for (int i = 0; i < box->count(); ++i)
+        if (itemSource(box, i) == source) return i;
+    return -1;
+}
+
 Translator::Translator(QWidget* screen, LangDispatcher* dispatcher)
     : QObject(screen), screen_(screen), dispatcher_(dispatcher ? dispatcher : LangDispatcher::main()) {
     dispatcher_->registerTranslator(this);

@@ -173,5 +173,7 @@ void setCaptionOf(QObject* object, const QString& caption);
 // in the active language; code reads an item's source text with itemSource().
 void translateItems(QComboBox* box);
 QString itemSource(const QComboBox* box, int index);
+// The index of the item whose source text is `source`; -1 when none is.
+int findItemSource(const QComboBox* box, const QString& source);
 
 }  // namespace ui
