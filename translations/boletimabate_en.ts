@@ -68,6 +68,26 @@
         <source>Kavro ERP - Gestão Agroindustrial</source>
         <translation>Kavro ERP - Agribusiness management</translation>
     </message>
+    <message>
+        <source>Pasta</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Arquivo %1</source>
+        <translation>%1 file</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>RequiredField</name>
@@ -172,7 +192,7 @@
     <name>RowRights</name>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation>Do you delete record?</translation>
+        <translation>Do you want to delete the record?</translation>
     </message>
     <message>
         <source>Usuário sem permissão para incluir.</source>
@@ -263,7 +283,7 @@
     </message>
     <message>
         <source>Saldo do Boletim Anterior</source>
-        <translation>Balance of the previous bulletin</translation>
+        <translation>Balance brought forward</translation>
     </message>
     <message>
         <source>Quantidade (A)</source>
@@ -1038,7 +1058,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Species</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Série</source>

@@ -59,7 +59,7 @@
     <name>Maintenance</name>
     <message>
         <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
-        <translation>El boletín todavía no tiene las filas que muestra la impresión. ¿Desea generarlas ahora a partir de las facturas del día, como lo haría la impresión?</translation>
+        <translation>El boletín todavía no tiene las filas que muestra la impresión. ¿Desea generarlas ahora a partir de las notas fiscales del día, como lo haría la impresión?</translation>
     </message>
 </context>
 <context>
@@ -67,6 +67,26 @@
     <message>
         <source>Kavro ERP - Gestão Agroindustrial</source>
         <translation>Kavro ERP - Gestión agroindustrial</translation>
+    </message>
+    <message>
+        <source>Pasta</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Arquivo %1</source>
+        <translation>Archivo %1</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Guardar como PDF</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -101,7 +121,7 @@
     </message>
     <message>
         <source>Preencha a base de cálculo da nota !</source>
-        <translation>¡Rellene la base de cálculo de la factura!</translation>
+        <translation>¡Rellene la base de cálculo de la nota fiscal!</translation>
     </message>
     <message>
         <source>Preencha o icms pago !</source>
@@ -172,7 +192,7 @@
     <name>RowRights</name>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation>Desea borrar el registro?</translation>
+        <translation>¿Desea borrar el registro?</translation>
     </message>
     <message>
         <source>Usuário sem permissão para incluir.</source>
@@ -263,7 +283,7 @@
     </message>
     <message>
         <source>Saldo do Boletim Anterior</source>
-        <translation>Saldo del boletín anterior</translation>
+        <translation>Saldo anterior</translation>
     </message>
     <message>
         <source>Quantidade (A)</source>
@@ -307,7 +327,7 @@
     </message>
     <message>
         <source>Saldo para o próximo boletim (C - D)</source>
-        <translation>Saldo a trasladar al próximo boletín (C - D)</translation>
+        <translation>Saldo siguiente para el próximo boletín (C - D)</translation>
     </message>
     <message>
         <source>Inclui Acerto</source>
@@ -1038,7 +1058,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Especie</translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Série</source>
@@ -1066,7 +1086,7 @@
     </message>
     <message>
         <source>ICMS Pago</source>
-        <translation>ICMS pagado</translation>
+        <translation>ICMS pago</translation>
     </message>
     <message>
         <source>Valor Operação</source>

@@ -559,7 +559,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner)
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
     DBComboBox2->setSorted(true);
     DBComboBox2->setItems(filtro::operatorNames());
-    ui::translateItems(DBComboBox2);
+    ui::translateItems(DBComboBox2, true);
     DBComboBox2->setMaxVisibleItems(12);
     DBEdit1 = new ui::DBEdit(DBCtrlGrid1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));

@@ -13,12 +13,14 @@ static void registerReportResources() { Q_INIT_RESOURCE(reports); }
 
 namespace {
 
+const char* const kTitle = QT_TRANSLATE_NOOP("InconsistencyReport", "Relação Inconsistências Contabilização");
+
 // The report's own captions in the active language (the layout holds them in Portuguese).
 const struct {
     const char* element;
     const char* text;
 } kCaptions[] = {
-    {"ppLabelTitulo", QT_TRANSLATE_NOOP("InconsistencyReport", "Relação Inconsistências Contabilização")},
+    {"ppLabelTitulo", kTitle},
     {"ppLabelEmpresa", QT_TRANSLATE_NOOP("InconsistencyReport", "Empresa:")},
     {"ppLabelPeriodo", QT_TRANSLATE_NOOP("InconsistencyReport", "Período:")},
     {"ppLabelColEmpresa", QT_TRANSLATE_NOOP("InconsistencyReport", "Empresa")},
@@ -54,7 +56,8 @@ std::unique_ptr<report::Report> makeInconsistencyReport(db::Query* rows, const Q
 bool printInconsistencyReport(db::Query* q, const QString& empresa, const QString& periodo, QPrinter* printer) {
     auto r = makeInconsistencyReport(q, empresa, periodo);
     const report::Document doc = r->generate();
-    return reportout::printDocument(doc, printer);
+    // Printing to a file offers the title in the language.
+    return reportout::printDocument(doc, printer, nullptr, QCoreApplication::translate("InconsistencyReport", kTitle));
 }
 
 void printInconsistencyReportToPdf(db::Query* q, const QString& empresa, const QString& periodo,

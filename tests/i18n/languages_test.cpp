@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrinter>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +34,8 @@
 #include "framework/filtroglobal2.h"
 #include "framework/listing.h"
 #include "framework/pesquisaglobal.h"
+#include "framework/inconsistencyreport.h"
+#include "framework/preview.h"
 #include "framework/reportoutput.h"
 #include "framework/titlesort.h"
 #include "icms_statement/documentoicms.h"
@@ -316,6 +323,62 @@ TEST_P(Languages, ThePdfDialogOffersTheDocumentBulletinAndCompany) {
     EXPECT_EQ(names, QStringList{QStringLiteral("Boletim %1-2025 empresa 01.pdf").arg(number)});
 }
 
+// The save dialog's own texts (title, file type, the kinds of its list) follow the language,
+// and printing to a file from the preview offers the same name as the PDF button.
+TEST_P(Languages, TheSaveAndPrintDialogsOfferTheLanguage) {
+    const bool spanish = GetParam() == ui::Spanish;
+    language(GetParam());
+    std::unique_ptr<QFileDialog> save(reportout::createPdfFileDialog(nullptr, QDir::temp().filePath(QStringLiteral("x.pdf"))));
+    EXPECT_EQ(save->windowTitle(), spanish ? QStringLiteral("Guardar como PDF") : QStringLiteral("Save as PDF"));
+    EXPECT_EQ(save->nameFilters(), QStringList{spanish ? QStringLiteral("Documento PDF (*.pdf)") : QStringLiteral("PDF document (*.pdf)")});
+    ASSERT_TRUE(save->iconProvider());
+    EXPECT_EQ(save->iconProvider()->type(QFileInfo(QDir::tempPath())), spanish ? QStringLiteral("Carpeta") : QStringLiteral("Folder"));
+    EXPECT_EQ(save->iconProvider()->type(QFileInfo(QStringLiteral("/nonexistent/a.pdf"))),
+              spanish ? QStringLiteral("Archivo PDF") : QStringLiteral("PDF file"));
+
+    TF_BoletimAbate& s = openBrowse();
+    const QString number = s.MainTable->fieldByName(QStringLiteral("NUMERO")).asString().rightJustified(3, u'0');
+    QString offered;
+    reportout::setPrinterHook([&](QPrinter& printer) {
+        offered = printer.docName();
+        return false;
+    });
+    bool shown = false;
+    ui::testing::onNextModal([&](ui::Form& form) {
+        shown = true;
+        static_cast<TF_Preview&>(form).B_Imprime->click();
+        form.close();
+    });
+    s.B_ImprimeBoletim->click();
+    reportout::setPrinterHook({});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(offered, (spanish ? QStringLiteral("Boletín %1-2025 empresa 01") : QStringLiteral("Bulletin %1-2025 company 01")).arg(number));
+}
+
+// The accounting-inconsistency report is no official form: its captions, the "all companies"
+// name and the period follow the language.
+TEST_P(Languages, TheInconsistencyReportShowsTheLanguage) {
+    const bool spanish = GetParam() == ui::Spanish;
+    language(GetParam());
+    db::Query rows;
+    rows.setDatabaseName(QStringLiteral("Data_Base"));
+    rows.sql().add(QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao"));
+    rows.sql().add(QStringLiteral("from kavro_fis.inconsistencia_contabilizacao i"));
+    rows.open();
+    const report::Document doc = makeInconsistencyReport(&rows, CompanyName(0), QStringLiteral("01/03/2025"))->generate();
+    QStringList texts;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& item : page.items)
+            if (const auto* t = std::get_if<report::TextItem>(&item)) texts << t->text;
+    const QStringList expected =
+        spanish ? QStringList{"Relación de inconsistencias de contabilización", "Período:", "Tipo", "Emisión:", "<Todas>"}
+                : QStringList{"Accounting inconsistencies list", "Company:", "Period:", "Type", "Issued:", "Page:", "<All>",
+                              "Kavro ERP - Agribusiness management"};
+    for (const QString& e : expected) EXPECT_TRUE(texts.contains(e)) << e.toStdString() << " in " << texts.join(u'|').toStdString();
+    for (const char* pt : {"Relação Inconsistências Contabilização", "Chave", "Descrição", "Emissão:"})
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(pt))) << pt;
+}
+
 // The operators and connectors show in the language; what the user picks stays the Portuguese
 // name the clause is built from, so the statement is the same Oracle text in every language.
 TEST_P(Languages, TheFilterShowsItsOperatorsInTheLanguageAndWritesTheSameStatement) {
@@ -341,6 +404,11 @@ TEST_P(Languages, TheFilterShowsItsOperatorsInTheLanguageAndWritesTheSameStateme
         for (int i = 0; i < filter.DBComboBox2->count(); ++i) operators << filter.DBComboBox2->itemText(i);
         EXPECT_TRUE(operators.contains(shown["CONTENDO"])) << operators.join(u',').toStdString();
         EXPECT_TRUE(operators.contains(shown["NULO"])) << operators.join(u',').toStdString();
+        // In the language's alphabetical order, as the Portuguese list is in its own.
+        QStringList sorted = operators;
+        QCollator order;
+        std::sort(sorted.begin(), sorted.end(), [&order](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
+        EXPECT_EQ(operators, sorted);
         for (const QString& pt : filtro::operatorNames())
             EXPECT_TRUE(mayStay(pt, GetParam()) || !operators.contains(pt)) << pt.toStdString();
         q.fieldByName(QStringLiteral("CAMPO")).setAsString(QStringLiteral("RAZAO_SOCIAL"));
