@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "harness.h"
+#include "rows8.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -28,33 +29,12 @@ struct BenchDb {
     }
 };
 
-constexpr const char* kTable =
-    "CREATE TABLE ROWS8 (ID NUMBER PRIMARY KEY, CODE NUMBER, NAME VARCHAR2(40), NOTE VARCHAR2(60),"
-    " AMOUNT NUMBER, DAY DATE, WEIGHT NUMBER, STATE VARCHAR2(2))";
-
-// 'YYYY-MM-DD HH:MM:SS' as a local date-time, read digit by digit.
-QDateTime peerDate(const char* s) {
-    auto num = [s](int at, int len) {
-        int v = 0;
-        for (int i = 0; i < len; ++i) v = v * 10 + (s[at + i] - '0');
-        return v;
-    };
-    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
-}
-
 void fill(BenchDb& b, int rows) {
-    b.driver->executeScript(kTable);
+    b.driver->executeScript(bench::kRows8Table);
     b.driver->startTransaction();
     auto st = b.driver->prepareNative("INSERT INTO ROWS8 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     for (int i = 0; i < rows; ++i) {
-        st->bind(0, i);
-        st->bind(1, i % 97);
-        st->bind(2, QStringLiteral("Produtor %1").arg(i));
-        st->bind(3, i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("observação %1").arg(i % 1000)));
-        st->bind(4, i * 1.25);
-        st->bind(5, QDateTime(QDate(2025, 1, 1).addDays(i % 365), QTime(0, 0)));
-        st->bind(6, i % 5 == 0 ? QVariant() : QVariant(450.5 + i % 100));
-        st->bind(7, QStringLiteral("SP"));
+        bench::bindRows8(*st, i);
         st->execute();
     }
     b.driver->commit();
@@ -66,23 +46,14 @@ KAVRO_BENCHMARK("query_fetch_100k", [](bench::Reporter& r) {
     volatile double sink = 0;
     r.compare(
         "query_fetch_100k",
-        [&] {
-            db::Query q;
-            q.sql().add("SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8");
-            q.open();
-            const int n = q.fieldCount();
-            for (q.first(); !q.eof(); q.next())
-                for (int i = 0; i < n; ++i) sink = sink + (q.field(i).value().isNull() ? 0 : 1);
-        },
+        [&] { sink = sink + bench::readRows8WithDataset(); },
         [&] {
             // The same values the dataset gives: numbers as doubles, texts as QString, the
             // DATE column as a local QDateTime parsed by hand, NULL as an invalid QVariant.
             // (DAY holds 365 distinct days: the dataset converts each once per statement,
             // this loop every cell, as plain code does.)
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(b.driver->handle(),
-                               "SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8", -1,
-                               &st, nullptr);
+            sqlite3_prepare_v2(b.driver->handle(), bench::kRows8Select, -1, &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int i = 0; i < 8; ++i) {
                     QVariant v;
@@ -93,7 +64,7 @@ KAVRO_BENCHMARK("query_fetch_100k", [](bench::Reporter& r) {
                         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
                         const int len = sqlite3_column_bytes(st, i);
                         if (i == 5)
-                            v = peerDate(t);
+                            v = bench::peerDate(t);
                         else
                             v = QString::fromUtf8(t, len);
                         break;
@@ -109,7 +80,7 @@ KAVRO_BENCHMARK("query_fetch_100k", [](bench::Reporter& r) {
 
 KAVRO_BENCHMARK("apply_updates_10k", [](bench::Reporter& r) {
     BenchDb b;
-    b.driver->executeScript(kTable);
+    b.driver->executeScript(bench::kRows8Table);
     const int n = 10000;
     r.compare(
         "apply_updates_10k",
@@ -121,7 +92,7 @@ KAVRO_BENCHMARK("apply_updates_10k", [](bench::Reporter& r) {
                           << "VALUES (:ID, :CODE, :NAME, :NOTE, :AMOUNT, :DAY, :WEIGHT, :STATE)";
             q.setUpdateObject(&u);
             q.setCachedUpdates(true);
-            q.sql().add("SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8");
+            q.sql().add(QString::fromLatin1(bench::kRows8Select));
             q.open();
             const QDateTime day(QDate(2025, 1, 1), QTime(0, 0));
             for (int i = 0; i < n; ++i) {

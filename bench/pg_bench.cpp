@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "harness.h"
+#include "rows8.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -40,31 +41,13 @@ struct PgBenchDb {
     }
 };
 
-QDateTime peerDate(const char* s) {
-    auto num = [s](int at, int len) {
-        int v = 0;
-        for (int i = 0; i < len; ++i) v = v * 10 + (s[at + i] - '0');
-        return v;
-    };
-    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
-}
-
 void fill(PgBenchDb& b, int rows) {
-    b.conn->execute(QStringLiteral(
-        "CREATE TABLE ROWS8 (ID NUMBER PRIMARY KEY, CODE NUMBER, NAME VARCHAR2(40), NOTE VARCHAR2(60),"
-        " AMOUNT NUMBER, DAY DATE, WEIGHT NUMBER, STATE VARCHAR2(2))"));
+    b.conn->execute(QString::fromLatin1(bench::kRows8Table));
     b.driver->startTransaction();
     auto st = b.driver->prepare(QStringLiteral(
         "INSERT INTO ROWS8 VALUES (:ID, :CODE, :NAME, :NOTE, :AMOUNT, :DAY, :WEIGHT, :STATE)"));
     for (int i = 0; i < rows; ++i) {
-        st->bind(0, i);
-        st->bind(1, i % 97);
-        st->bind(2, QStringLiteral("Produtor %1").arg(i));
-        st->bind(3, i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("observação %1").arg(i % 1000)));
-        st->bind(4, i * 1.25);
-        st->bind(5, QDateTime(QDate(2025, 1, 1).addDays(i % 365), QTime(0, 0)));
-        st->bind(6, i % 5 == 0 ? QVariant() : QVariant(450.5 + i % 100));
-        st->bind(7, QStringLiteral("SP"));
+        bench::bindRows8(*st, i);
         st->execute();
     }
     b.driver->commit();
@@ -78,20 +61,12 @@ KAVRO_BENCHMARK("pg_query_fetch_100k", [](bench::Reporter& r) {
     PgBenchDb b;
     fill(b, 100000);
     volatile double sink = 0;
-    const char* sql = "SELECT ID, CODE, NAME, NOTE, AMOUNT, DAY, WEIGHT, STATE FROM ROWS8";
     // the same statement in the server's own spelling (the Oracle names are stored upper case)
     const char* peerSql =
         "SELECT \"ID\", \"CODE\", \"NAME\", \"NOTE\", \"AMOUNT\", \"DAY\", \"WEIGHT\", \"STATE\" FROM \"ROWS8\"";
     r.compare(
         "pg_query_fetch_100k",
-        [&] {
-            db::Query q;
-            q.sql().add(QString::fromLatin1(sql));
-            q.open();
-            const int n = q.fieldCount();
-            for (q.first(); !q.eof(); q.next())
-                for (int i = 0; i < n; ++i) sink = sink + (q.field(i).value().isNull() ? 0 : 1);
-        },
+        [&] { sink = sink + bench::readRows8WithDataset(); },
         [&] {
             // the same values the dataset gives, each cell converted by plain code
             PGresult* res = PQexec(b.driver->handle(), peerSql);
@@ -106,7 +81,7 @@ KAVRO_BENCHMARK("pg_query_fetch_100k", [](bench::Reporter& r) {
                         if (i == 2 || i == 3 || i == 7) {
                             v = QString::fromUtf8(t, len);
                         } else if (i == 5) {
-                            v = peerDate(t);
+                            v = bench::peerDate(t);
                         } else {
                             double d = 0;
                             std::from_chars(t, t + len, d);

@@ -25,6 +25,7 @@ constexpr int kLowerBlockLine = 52;
 // the credit of up to nine characters before column 75 (IV).
 constexpr int kCertificateIINumberColumns = 7;
 constexpr int kCertificateIVNumberColumns = 9;
+constexpr int kCreditEndColumn = 75;
 
 const Styles kNormal = StyleFlag::Normal;
 const Styles kCondensed = StyleFlag::Comp17;
@@ -33,6 +34,14 @@ const char* const kMonths[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "
                                "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 QString fmt(const char* mask, double v) { return core::formatFloat(QString::fromLatin1(mask), v); }
+
+// A certificate's credit ends on its column with a blank after the field before it; a figure too
+// wide for that goes condensed, so every digit shows and none lands on the state or the number.
+void impCredit(textprint::TextDocument& doc, int line, int firstFreeColumn, double value) {
+    const QString text = fmt("###,##0.00", value);
+    const bool fits = kCreditEndColumn - static_cast<int>(text.size()) >= firstFreeColumn;
+    doc.impD(line, kCreditEndColumn, text, fits ? kNormal : kCondensed);
+}
 
 double num(db::Query& q, const char* field) { return q.fieldByName(QString::fromLatin1(field)).asFloat(); }
 QString text(db::Query& q, const char* field) { return q.fieldByName(QString::fromLatin1(field)).asString(); }
@@ -199,7 +208,7 @@ void BulletinPreprintedPrint::Sheet::certificateIILine() {
     // Each value keeps to its own columns: the number is cut before the state's column.
     doc.impF(line, 56, text(q, "NUMERO_CERTIFICADO").left(kCertificateIINumberColumns), kNormal);
     doc.impF(line, 64, text(q, "UF").left(2), kNormal);
-    doc.impD(line, 75, fmt("###,##0.00", num(q, "VALOR_CREDITO")), kNormal);
+    impCredit(doc, line, 64 + 2 + 1, num(q, "VALOR_CREDITO"));
     totVlrMesma2 += num(q, "VALOR_CREDITO");
 }
 
@@ -252,7 +261,7 @@ void BulletinPreprintedPrint::Sheet::certificateIVLine() {
     db::Query& q = *certIV;
     const int line = linesOutrasUF + kLowerBlockLine;
     doc.impF(line, 56, text(q, "NUMERO_CERTIFICADO").left(kCertificateIVNumberColumns), kNormal);
-    doc.impD(line, 75, fmt("###,##0.00", num(q, "VALOR_CREDITO")), kNormal);
+    impCredit(doc, line, 56 + kCertificateIVNumberColumns + 1, num(q, "VALOR_CREDITO"));
     totVlrOutras4 += num(q, "VALOR_CREDITO");
 }
 

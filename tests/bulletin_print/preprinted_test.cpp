@@ -192,6 +192,42 @@ TEST_F(PreprintedTest, LongCertificateNumbersStayInTheirColumns) {
     EXPECT_TRUE(lineText(pages[0], 53).contains(QStringLiteral("CERTIFICA 12.345,67"))) << lineText(pages[0], 53).toStdString();
 }
 
+// A credit too wide to keep a blank after the state (II) or the number (IV) is printed condensed,
+// whole, ending on its column; one that fits stays in the normal pitch.
+TEST_F(PreprintedTest, WideCertificateCreditsGoCondensedAndKeepClearOfTheFieldBefore) {
+    const qint64 b = erp->addBulletin({.day = day, .number = 1});
+    erp->addCertificate(b, 1, QStringLiteral("SP"), 9999.99, QStringLiteral("C1"));
+    erp->addCertificate(b, 1, QStringLiteral("SP"), 10000, QStringLiteral("C2"));
+    erp->addCertificate(b, 0, QStringLiteral("GO"), 99999.99, QStringLiteral("CERTIFICA"));
+    erp->addCertificate(b, 0, QStringLiteral("GO"), 123456.78, QStringLiteral("CERTIFICA"));
+    openScreen();
+    const auto pages = printPreprinted(b);
+    ASSERT_FALSE(pages.empty());
+    struct Case {
+        const char* text;
+        Styles style;
+        int firstFreeColumn;
+    };
+    const Case cases[] = {
+        {"9.999,99", kNormal, 67},
+        {"10.000,00", kCondensed, 67},
+        {"99.999,99", kNormal, 66},
+        {"123.456,78", kCondensed, 66},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const auto run = std::find_if(pages[0].runs.begin(), pages[0].runs.end(),
+                                      [&](const textprint::Run& r) { return r.text == text; });
+        ASSERT_NE(run, pages[0].runs.end()) << c.text;
+        EXPECT_EQ(run->style, c.style) << c.text;
+        EXPECT_GE(run->column, c.firstFreeColumn) << c.text;
+        // It ends on column 75 at the latest: its width in the sheet's 10-per-inch columns.
+        const double width = static_cast<double>(text.size()) * (c.style == kCondensed ? 10.0 / 17.0 : 1.0);
+        EXPECT_LE(run->column + width, 75.0 + 1e-9) << c.text;
+        EXPECT_GT(run->column + width, 74.0) << c.text;
+    }
+}
+
 TEST_F(PreprintedTest, AnEmptyBulletinOfAnotherCompanyPrintsZeroTotalsAndANegativeBalance) {
     erp->addCompany({.code = 3, .uf = QStringLiteral("GO"), .name = QStringLiteral("TERCEIRO")});
     const qint64 b = erp->addBulletin({.company = 3, .day = day, .number = 1});

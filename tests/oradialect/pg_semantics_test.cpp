@@ -12,41 +12,12 @@ namespace {
 
 using PostgresSemantics = pgtest::ServerTest;
 
-// Numbers by value; dates as their 'YYYY-MM-DD HH:MM:SS' text; texts exactly; NULL only with NULL.
-bool sameValue(const QVariant& got, const QVariant& want) {
-    if (!want.isValid()) return !got.isValid();
-    if (!got.isValid()) return false;
-    const bool wantNumber = want.typeId() == QMetaType::Int || want.typeId() == QMetaType::Double;
-    if (wantNumber) return got.typeId() == QMetaType::Double && std::fabs(got.toDouble() - want.toDouble()) < 1e-9;
-    if (got.typeId() == QMetaType::QDateTime)
-        return got.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == want.toString();
-    return got.typeId() == QMetaType::QString && got.toString() == want.toString();
-}
-
-QString show(const QVariant& v) {
-    if (!v.isValid()) return QStringLiteral("NULL");
-    return QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
-}
-
 TEST_F(PostgresSemantics, ExpressionsGiveOracleValues) {
-    for (const oratest::Case& c : oratest::expressionCases()) {
-        QVariant got;
-        try {
-            got = conn->scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
-        } catch (const core::Error& e) {
-            ADD_FAILURE() << c.expr << " failed: " << e.message().toStdString();
-            continue;
-        }
-        EXPECT_TRUE(sameValue(got, c.want)) << c.expr << " gave " << show(got).toStdString() << ", wanted "
-                                            << show(c.want).toStdString();
-    }
+    oratest::expectOracleValues([&](const QString& sql) { return conn->scalar(sql); });
 }
 
 TEST_F(PostgresSemantics, ExpressionsFailWithOracleErrors) {
-    for (const auto& c : oratest::failureCases()) {
-        const QString message = errorOf(*conn, QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
-        EXPECT_TRUE(message.startsWith(QLatin1String(c.code) + u':')) << c.expr << " gave: " << message.toStdString();
-    }
+    oratest::expectOracleErrors([&](const QString& sql) { return errorOf(*conn, sql); });
 }
 
 TEST_F(PostgresSemantics, NumberTextsMeetNumbersAsNumbers) {

@@ -1,9 +1,16 @@
 #pragma once
 // Oracle's meaning of single expressions, as a table of cases that every engine of the dialect
 // must give case for case ("SELECT <expr> FROM DUAL").
+#include <gtest/gtest.h>
+
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <cmath>
+#include <functional>
 #include <vector>
+
+#include "platform/core/error.h"
 
 namespace oratest {
 
@@ -174,6 +181,50 @@ inline const std::vector<FailureCase>& failureCases() {
         {"KAVRO_PEC.SQ_NADA.CURRVAL", "ORA-08002"},
     };
     return cases;
+}
+
+// Numbers compare by value whatever their storage class; dates as their text; texts exactly;
+// NULL only with NULL.
+inline bool sameValue(const QVariant& got, const QVariant& want) {
+    if (!want.isValid()) return !got.isValid() || got.isNull();
+    if (!got.isValid() || got.isNull()) return false;
+    const bool wantNumber = want.typeId() == QMetaType::Int || want.typeId() == QMetaType::Double ||
+                            want.typeId() == QMetaType::LongLong;
+    if (wantNumber) {
+        if (got.typeId() != QMetaType::LongLong && got.typeId() != QMetaType::Double) return false;
+        return std::fabs(got.toDouble() - want.toDouble()) < 1e-9;
+    }
+    if (got.typeId() == QMetaType::QDateTime)
+        return got.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == want.toString();
+    return got.typeId() == QMetaType::QString && got.toString() == want.toString();
+}
+
+inline QString show(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+    return QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
+}
+
+// Every expression case through an engine: `value` runs a statement and returns its one value.
+inline void expectOracleValues(const std::function<QVariant(const QString& sql)>& value) {
+    for (const Case& c : expressionCases()) {
+        QVariant got;
+        try {
+            got = value(QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
+        } catch (const core::Error& e) {
+            ADD_FAILURE() << c.expr << " failed: " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(sameValue(got, c.want)) << c.expr << " gave " << show(got).toStdString() << ", wanted "
+                                            << show(c.want).toStdString();
+    }
+}
+
+// Every failure case through an engine: `error` runs a statement and returns its error message.
+inline void expectOracleErrors(const std::function<QString(const QString& sql)>& error) {
+    for (const FailureCase& c : failureCases()) {
+        const QString message = error(QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.code) + u':')) << c.expr << " gave: " << message.toStdString();
+    }
 }
 
 }  // namespace oratest

@@ -8,52 +8,15 @@
 #include "platform/core/error.h"
 
 using oratest::OraDb;
-using oratest::Case;
-
-namespace {
-
-// Numbers compare by value whatever their storage class; texts exactly; NULL only with NULL.
-bool sameValue(const QVariant& got, const QVariant& want) {
-    if (!want.isValid()) return !got.isValid() || got.isNull();
-    if (!got.isValid() || got.isNull()) return false;
-    const bool wantNumber = want.typeId() == QMetaType::Int || want.typeId() == QMetaType::Double ||
-                            want.typeId() == QMetaType::LongLong;
-    if (wantNumber) {
-        if (got.typeId() != QMetaType::LongLong && got.typeId() != QMetaType::Double) return false;
-        return std::fabs(got.toDouble() - want.toDouble()) < 1e-9;
-    }
-    return got.typeId() == QMetaType::QString && got.toString() == want.toString();
-}
-
-QString show(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
-    return QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
-}
-
-}  // namespace
 
 TEST(OracleExpressions, GiveOracleValues) {
     OraDb db;
-    for (const Case& c : oratest::expressionCases()) {
-        const QString sql = QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr));
-        QVariant got;
-        try {
-            got = db.value(sql);
-        } catch (const core::Error& e) {
-            ADD_FAILURE() << c.expr << " failed: " << e.message().toStdString();
-            continue;
-        }
-        EXPECT_TRUE(sameValue(got, c.want)) << c.expr << " gave " << show(got).toStdString() << ", wanted "
-                                            << show(c.want).toStdString();
-    }
+    oratest::expectOracleValues([&](const QString& sql) { return db.value(sql); });
 }
 
 TEST(OracleExpressions, FailWithOracleErrors) {
     OraDb db;
-    for (const auto& c : oratest::failureCases()) {
-        const QString message = db.error(QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
-        EXPECT_TRUE(message.startsWith(QLatin1String(c.code) + u':')) << c.expr << " gave: " << message.toStdString();
-    }
+    oratest::expectOracleErrors([&](const QString& sql) { return db.error(sql); });
 }
 
 TEST(OracleExpressions, NumberTextsMeetNumbersAsNumbers) {

@@ -26,4 +26,21 @@ qint64 runBlockStep(const ora::Translation::Step& step, const BlockEngine& engin
 // Binds a block's values to a statement of the block by parameter name.
 void bindBlockValues(Statement& st, const QStringList& blockParams, const QVariantList& values);
 
+// An accepted statement that runs nothing (SET ROLE, a text of comments only).
+class IgnoredStatement : public Statement {
+public:
+    const QStringList& parameterNames() const override { return names_; }
+    void bind(int, const QVariant&) override {}
+    void execute() override {}
+    bool returnsRows() const override { return false; }
+    int columnCount() const override { return 0; }
+    ColumnInfo column(int) const override { return {}; }
+    bool fetch() override { return false; }
+    QVariant value(int) const override { return {}; }
+    qint64 rowsAffected() const override { return 0; }
+
+private:
+    QStringList names_;
+};
+
 }  // namespace db

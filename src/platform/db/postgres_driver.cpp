@@ -320,25 +320,9 @@ private:
     qint64 rowsAffected_ = 0;
 };
 
-class PgIgnoredStatement : public Statement {
-public:
-    const QStringList& parameterNames() const override { return names_; }
-    void bind(int, const QVariant&) override {}
-    void execute() override {}
-    bool returnsRows() const override { return false; }
-    int columnCount() const override { return 0; }
-    ColumnInfo column(int) const override { return {}; }
-    bool fetch() override { return false; }
-    QVariant value(int) const override { return {}; }
-    qint64 rowsAffected() const override { return 0; }
-
-private:
-    QStringList names_;
-};
-
 // Data definition: run as script text (a schema comes with its first object), after which
 // every prepared statement and every table seen may be stale.
-class PgDdlStatement : public PgIgnoredStatement {
+class PgDdlStatement : public IgnoredStatement {
 public:
     PgDdlStatement(PostgresDriver* driver, QString sql) : driver_(driver), sql_(std::move(sql)) {}
     void execute() override { driver_->executeScript(sql_); }
@@ -612,7 +596,7 @@ std::unique_ptr<Statement> PostgresDriver::prepare(const QString& text) {
     if (hit != cache_.cend()) return std::make_unique<PgStatement>(this, hit.value());
     auto t = dialect_->translate(text);
     using Kind = ora::Translation::Kind;
-    if (t->kind == Kind::Ignored) return std::make_unique<PgIgnoredStatement>();
+    if (t->kind == Kind::Ignored) return std::make_unique<IgnoredStatement>();
     if (t->kind == Kind::Block) return std::make_unique<PgBlockStatement>(this, t);
     if (t->kind == Kind::Ddl) return std::make_unique<PgDdlStatement>(this, t->sql);
     return std::make_unique<PgStatement>(this, prepared(text, t->sql, t, true));

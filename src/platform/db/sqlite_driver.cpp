@@ -426,23 +426,6 @@ private:
     qint64 rowsAffected_ = 0;
 };
 
-// An accepted statement that runs nothing (SET ROLE, a text of comments only).
-class IgnoredStatement : public Statement {
-public:
-    const QStringList& parameterNames() const override { return names_; }
-    void bind(int, const QVariant&) override {}
-    void execute() override {}
-    bool returnsRows() const override { return false; }
-    int columnCount() const override { return 0; }
-    ColumnInfo column(int) const override { return {}; }
-    bool fetch() override { return false; }
-    QVariant value(int) const override { return {}; }
-    qint64 rowsAffected() const override { return 0; }
-
-private:
-    QStringList names_;
-};
-
 // ---------------------------------------------------------------------------------------
 
 SqliteDriver::SqliteDriver(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
