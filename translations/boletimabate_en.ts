@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>InconsistencyReport</name>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting inconsistencies list</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Issued:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+<context>
     <name>Library</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -13,6 +60,33 @@
     <message>
         <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
         <translation>The bulletin does not have the rows the print shows yet. Do you want to generate them now from the day&apos;s invoices, as the print would?</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOutput</name>
+    <message>
+        <source>Kavro ERP - Gestão Agroindustrial</source>
+        <translation>Kavro ERP - Agribusiness management</translation>
+    </message>
+    <message>
+        <source>Pasta</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Arquivo %1</source>
+        <translation>%1 file</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -118,7 +192,7 @@
     <name>RowRights</name>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation>Do you delete record?</translation>
+        <translation>Do you want to delete the record?</translation>
     </message>
     <message>
         <source>Usuário sem permissão para incluir.</source>
@@ -138,6 +212,10 @@
     <message>
         <source>Sequence %1 não existe!</source>
         <translation>Sequence %1 does not exist!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
 </context>
 <context>
@@ -205,7 +283,7 @@
     </message>
     <message>
         <source>Saldo do Boletim Anterior</source>
-        <translation>Balance of the previous bulletin</translation>
+        <translation>Balance brought forward</translation>
     </message>
     <message>
         <source>Quantidade (A)</source>
@@ -607,6 +685,62 @@
         <source>Erro no Critério de Seleção!</source>
         <translation>Error in the selection criteria!</translation>
     </message>
+    <message>
+        <source>IGUAL</source>
+        <translation>EQUAL</translation>
+    </message>
+    <message>
+        <source>DIFERENTE</source>
+        <translation>NOT EQUAL</translation>
+    </message>
+    <message>
+        <source>MAIOR</source>
+        <translation>GREATER</translation>
+    </message>
+    <message>
+        <source>MAIOR IGUAL</source>
+        <translation>GREATER OR EQUAL</translation>
+    </message>
+    <message>
+        <source>MENOR</source>
+        <translation>LESS</translation>
+    </message>
+    <message>
+        <source>MENOR IGUAL</source>
+        <translation>LESS OR EQUAL</translation>
+    </message>
+    <message>
+        <source>INICIADO</source>
+        <translation>STARTS WITH</translation>
+    </message>
+    <message>
+        <source>FINALIZADO</source>
+        <translation>ENDS WITH</translation>
+    </message>
+    <message>
+        <source>CONTENDO</source>
+        <translation>CONTAINS</translation>
+    </message>
+    <message>
+        <source>ENTRE</source>
+        <translation>BETWEEN</translation>
+    </message>
+    <message>
+        <source>DENTRO</source>
+        <translation>IN LIST</translation>
+    </message>
+    <message>
+        <source>NULO</source>
+        <translation>EMPTY</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>OR</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -834,7 +968,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Species</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -847,6 +981,10 @@
     <message>
         <source>Total:%1</source>
         <translation>Total:%1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
@@ -920,7 +1058,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Species</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Série</source>

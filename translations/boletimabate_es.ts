@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>InconsistencyReport</name>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de inconsistencias de contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
+    </message>
+</context>
+<context>
     <name>Library</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -12,7 +59,34 @@
     <name>Maintenance</name>
     <message>
         <source>O boletim ainda não tem as linhas que a impressão mostra. Deseja gerá-las agora a partir das notas do dia, como a impressão faria?</source>
-        <translation>El boletín todavía no tiene las filas que muestra la impresión. ¿Desea generarlas ahora a partir de las facturas del día, como lo haría la impresión?</translation>
+        <translation>El boletín todavía no tiene las filas que muestra la impresión. ¿Desea generarlas ahora a partir de las notas fiscales del día, como lo haría la impresión?</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOutput</name>
+    <message>
+        <source>Kavro ERP - Gestão Agroindustrial</source>
+        <translation>Kavro ERP - Gestión agroindustrial</translation>
+    </message>
+    <message>
+        <source>Pasta</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Arquivo</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Arquivo %1</source>
+        <translation>Archivo %1</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Guardar como PDF</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -47,7 +121,7 @@
     </message>
     <message>
         <source>Preencha a base de cálculo da nota !</source>
-        <translation>¡Rellene la base de cálculo de la factura!</translation>
+        <translation>¡Rellene la base de cálculo de la nota fiscal!</translation>
     </message>
     <message>
         <source>Preencha o icms pago !</source>
@@ -118,7 +192,7 @@
     <name>RowRights</name>
     <message>
         <source>Deseja excluir registro?</source>
-        <translation>Desea borrar el registro?</translation>
+        <translation>¿Desea borrar el registro?</translation>
     </message>
     <message>
         <source>Usuário sem permissão para incluir.</source>
@@ -138,6 +212,10 @@
     <message>
         <source>Sequence %1 não existe!</source>
         <translation>¡La secuencia %1 no existe!</translation>
+    </message>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;Todas&gt;</translation>
     </message>
 </context>
 <context>
@@ -205,7 +283,7 @@
     </message>
     <message>
         <source>Saldo do Boletim Anterior</source>
-        <translation>Saldo del boletín anterior</translation>
+        <translation>Saldo anterior</translation>
     </message>
     <message>
         <source>Quantidade (A)</source>
@@ -249,7 +327,7 @@
     </message>
     <message>
         <source>Saldo para o próximo boletim (C - D)</source>
-        <translation>Saldo a trasladar al próximo boletín (C - D)</translation>
+        <translation>Saldo siguiente para el próximo boletín (C - D)</translation>
     </message>
     <message>
         <source>Inclui Acerto</source>
@@ -607,6 +685,62 @@
         <source>Erro no Critério de Seleção!</source>
         <translation>¡Error en el criterio de selección!</translation>
     </message>
+    <message>
+        <source>IGUAL</source>
+        <translation>IGUAL</translation>
+    </message>
+    <message>
+        <source>DIFERENTE</source>
+        <translation>DISTINTO</translation>
+    </message>
+    <message>
+        <source>MAIOR</source>
+        <translation>MAYOR</translation>
+    </message>
+    <message>
+        <source>MAIOR IGUAL</source>
+        <translation>MAYOR O IGUAL</translation>
+    </message>
+    <message>
+        <source>MENOR</source>
+        <translation>MENOR</translation>
+    </message>
+    <message>
+        <source>MENOR IGUAL</source>
+        <translation>MENOR O IGUAL</translation>
+    </message>
+    <message>
+        <source>INICIADO</source>
+        <translation>EMPIEZA POR</translation>
+    </message>
+    <message>
+        <source>FINALIZADO</source>
+        <translation>TERMINA EN</translation>
+    </message>
+    <message>
+        <source>CONTENDO</source>
+        <translation>CONTIENE</translation>
+    </message>
+    <message>
+        <source>ENTRE</source>
+        <translation>ENTRE</translation>
+    </message>
+    <message>
+        <source>DENTRO</source>
+        <translation>EN LA LISTA</translation>
+    </message>
+    <message>
+        <source>NULO</source>
+        <translation>VACÍO</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>OU</source>
+        <translation>O</translation>
+    </message>
 </context>
 <context>
     <name>TF_Global_Form5</name>
@@ -834,7 +968,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Especie</translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Documento</source>
@@ -847,6 +981,10 @@
     <message>
         <source>Total:%1</source>
         <translation>Total:%1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 a %2</translation>
     </message>
 </context>
 <context>
@@ -920,7 +1058,7 @@
     </message>
     <message>
         <source>Espécie</source>
-        <translation>Especie</translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Série</source>
@@ -948,7 +1086,7 @@
     </message>
     <message>
         <source>ICMS Pago</source>
-        <translation>ICMS pagado</translation>
+        <translation>ICMS pago</translation>
     </message>
     <message>
         <source>Valor Operação</source>

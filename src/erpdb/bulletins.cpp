@@ -483,8 +483,9 @@ QVariant lookUp(Native& q, const Arg& arg) {
 QString kindArg(const QVariant& kind) {
     const QString k = textArg(kind).trimmed().toUpper();
     if (k == QLatin1String("P") || k == QLatin1String("T")) return k;
-    raiseApplicationError(20003, QStringLiteral("Tipo de abate inválido: '%1' (informe P para abate próprio "
-                                                "ou T para abate de terceiros).")
+    raiseApplicationError(20003, message(QT_TRANSLATE_NOOP("erpdb::Messages",
+                                                           "Tipo de abate inválido: '%1' (informe P para abate "
+                                                           "próprio ou T para abate de terceiros)."))
                                      .arg(textArg(kind)));
 }
 
@@ -535,11 +536,12 @@ QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& 
     }
     if (groups.isEmpty()) {
         if (!existingGroups.isEmpty()) return {};
-        raiseApplicationError(
-            20001, QStringLiteral("Não há abate %1 da empresa %2 em %3 para gerar o boletim de abate.")
-                       .arg(kind == QLatin1String("P") ? QStringLiteral("próprio") : QStringLiteral("de terceiros"))
-                       .arg(company)
-                       .arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
+        const char* const sentence =
+            kind == QLatin1String("P")
+                ? QT_TRANSLATE_NOOP("erpdb::Messages", "Não há abate próprio da empresa %1 em %2 para gerar o boletim de abate.")
+                : QT_TRANSLATE_NOOP("erpdb::Messages",
+                                    "Não há abate de terceiros da empresa %1 em %2 para gerar o boletim de abate.");
+        raiseApplicationError(20001, message(sentence).arg(company).arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
     }
     if (dayCovered || (!grouped && !existingGroups.isEmpty())) return {};
 
@@ -580,7 +582,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
                                const QVariant& kind) {
     const QDateTime dt = toDateTime(day);
     if (!dt.isValid())
-        raiseApplicationError(20002, QStringLiteral("Data do boletim de abate não informada."));
+        raiseApplicationError(20002, message(QT_TRANSLATE_NOOP("erpdb::Messages", "Data do boletim de abate não informada.")));
     const QString k = kindArg(kind);
     const auto c = numberArg(company);
     const auto g = numberArg(grouped);

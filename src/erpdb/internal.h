@@ -24,6 +24,12 @@ QString textArg(const QVariant& v);
 // Binary noise off a computed amount (the server computes in decimals).
 double cleanAmount(double v);
 
+// A message of the server for the user in the session's language: the Portuguese source text
+// (marked with QT_TRANSLATE_NOOP in the context "erpdb::Messages") looked up in the catalogs
+// the session has installed; the source itself when none has it.
+QString message(const char* source);
+QString message(const QString& source);
+
 // Raises an application error: "ORA-<code>: <text>".
 [[noreturn]] void raiseApplicationError(int code, const QString& text);
 

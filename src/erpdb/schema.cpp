@@ -466,32 +466,32 @@ struct MessageRow {
     const char* message;
 };
 
-// The user messages of the errors the database raises. Application errors (ORA-20xxx)
-// not listed here show their own text.
+// The user messages of the errors the database raises, in Portuguese (the session reads them
+// in its language). Application errors (ORA-20xxx) not listed here show their own text.
 const MessageRow kMessages[] = {
-    {"ORA-00001", nullptr, "Registro duplicado: já existe um registro com esta chave."},
-    {"ORA-00054", "database busy", "O banco de dados está ocupado com a gravação de outro usuário. Aguarde alguns instantes e tente novamente."},
-    {"ORA-00054", nullptr, "O registro está bloqueado por outro usuário. Tente novamente em instantes."},
-    {"ORA-00904", nullptr, "Identificador inválido no comando enviado ao banco de dados."},
-    {"ORA-00942", nullptr, "Tabela ou visão inexistente no banco de dados."},
-    {"ORA-01008", nullptr, "Nem todas as variáveis do comando foram informadas."},
-    {"ORA-01031", nullptr, "Usuário sem permissão para esta operação."},
-    {"ORA-01400", nullptr, "Campo obrigatório não preenchido."},
-    {"ORA-01407", nullptr, "Campo obrigatório não pode ficar vazio."},
-    {"ORA-01438", nullptr, "Valor maior que a precisão permitida para o campo."},
-    {"ORA-01476", nullptr, "Divisão por zero."},
-    {"ORA-01722", nullptr, "Número inválido."},
-    {"ORA-01830", nullptr, "Data inválida."},
-    {"ORA-01843", nullptr, "Data inválida: mês inexistente."},
-    {"ORA-01847", nullptr, "Data inválida: dia inexistente no mês."},
-    {"ORA-01858", nullptr, "Data inválida: caractere não numérico onde se esperava um número."},
-    {"ORA-01861", nullptr, "Data inválida: o texto não corresponde ao formato."},
-    {"ORA-02289", nullptr, "Sequência inexistente no banco de dados."},
-    {"ORA-02291", nullptr, "Registro relacionado não encontrado: informe um código existente."},
-    {"ORA-02292", "BOLETIM", "O boletim de abate possui registros dependentes (linhas impressas, certificados ou demonstrativo) e não pode ser excluído."},
-    {"ORA-02292", nullptr, "Este registro não pode ser excluído porque possui registros dependentes."},
-    {"ORA-06550", nullptr, "Rotina inexistente ou inválida no banco de dados."},
-    {"ORA-12899", nullptr, "Valor maior que o tamanho do campo."},
+    {"ORA-00001", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Registro duplicado: já existe um registro com esta chave.")},
+    {"ORA-00054", "database busy", QT_TRANSLATE_NOOP("erpdb::Messages", "O banco de dados está ocupado com a gravação de outro usuário. Aguarde alguns instantes e tente novamente.")},
+    {"ORA-00054", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "O registro está bloqueado por outro usuário. Tente novamente em instantes.")},
+    {"ORA-00904", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Identificador inválido no comando enviado ao banco de dados.")},
+    {"ORA-00942", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Tabela ou visão inexistente no banco de dados.")},
+    {"ORA-01008", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Nem todas as variáveis do comando foram informadas.")},
+    {"ORA-01031", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Usuário sem permissão para esta operação.")},
+    {"ORA-01400", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Campo obrigatório não preenchido.")},
+    {"ORA-01407", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Campo obrigatório não pode ficar vazio.")},
+    {"ORA-01438", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Valor maior que a precisão permitida para o campo.")},
+    {"ORA-01476", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Divisão por zero.")},
+    {"ORA-01722", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Número inválido.")},
+    {"ORA-01830", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Data inválida.")},
+    {"ORA-01843", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Data inválida: mês inexistente.")},
+    {"ORA-01847", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Data inválida: dia inexistente no mês.")},
+    {"ORA-01858", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Data inválida: caractere não numérico onde se esperava um número.")},
+    {"ORA-01861", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Data inválida: o texto não corresponde ao formato.")},
+    {"ORA-02289", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Sequência inexistente no banco de dados.")},
+    {"ORA-02291", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Registro relacionado não encontrado: informe um código existente.")},
+    {"ORA-02292", "BOLETIM", QT_TRANSLATE_NOOP("erpdb::Messages", "O boletim de abate possui registros dependentes (linhas impressas, certificados ou demonstrativo) e não pode ser excluído.")},
+    {"ORA-02292", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Este registro não pode ser excluído porque possui registros dependentes.")},
+    {"ORA-06550", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Rotina inexistente ou inválida no banco de dados.")},
+    {"ORA-12899", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Valor maior que o tamanho do campo.")},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
@@ -54,6 +55,10 @@ double cleanAmount(double v) {
     return core::roundHalfAway(v, 9);
 }
 
+QString message(const char* source) { return QCoreApplication::translate("erpdb::Messages", source); }
+
+QString message(const QString& source) { return message(source.toUtf8().constData()); }
+
 void raiseApplicationError(int code, const QString& text) {
     throw core::Error(QStringLiteral("ORA-%1: %2").arg(code).arg(text));
 }
@@ -87,9 +92,10 @@ void Session::login(const QString& user) {
              "SELECT ATIVO, CODIGO_EMPRESA_PADRAO FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1");
     q.bind(1, login);
     if (login.isEmpty() || !q.step())
-        throw core::Error(QStringLiteral("Usuário '%1' não cadastrado no banco de dados.").arg(user.trimmed()));
+        throw core::Error(message(QT_TRANSLATE_NOOP("erpdb::Messages", "Usuário '%1' não cadastrado no banco de dados."))
+                              .arg(user.trimmed()));
     if (q.integer(0) != 1)
-        throw core::Error(QStringLiteral("Usuário '%1' está inativo.").arg(login));
+        throw core::Error(message(QT_TRANSLATE_NOOP("erpdb::Messages", "Usuário '%1' está inativo.")).arg(login));
     const QVariant preferred = q.value(1);
     q.reset();
     user_ = login;
@@ -176,7 +182,8 @@ QString Session::mensagemErro(const QVariant& technical) {
         q.bind(1, code);
         while (q.step()) {
             const QString also = q.text(0);
-            if (also.isEmpty() || text.contains(also, Qt::CaseInsensitive)) return q.text(1);
+            // The table holds the Portuguese text; the session reads it in its language.
+            if (also.isEmpty() || text.contains(also, Qt::CaseInsensitive)) return message(q.text(1));
         }
         // An application error carries its own message for the user.
         const int n = m.captured(1).toInt();
@@ -190,7 +197,9 @@ QString Session::mensagemErro(const QVariant& technical) {
         }
     }
     QString first = text.section(u'\n', 0, 0).trimmed();
-    return QStringLiteral("Ocorreu um erro não previsto. Informe ao suporte técnico a mensagem abaixo:\n") + first;
+    return message(QT_TRANSLATE_NOOP("erpdb::Messages",
+                                     "Ocorreu um erro não previsto. Informe ao suporte técnico a mensagem abaixo:\n%1"))
+        .arg(first);
 }
 
 // ---- accounting ---------------------------------------------------------------------------
@@ -214,16 +223,19 @@ void Session::noteRejection(qint64 bulletinId, const QString& operation) {
     const QString group = q.text(4);
     const QDate from = toDateTime(q.value(5)).date();
     const QDate to = toDateTime(q.value(6)).date();
-    const QString action = operation == QLatin1String("D") ? QStringLiteral("excluído")
-                                                            : QStringLiteral("alterado");
-    inc.description =
-        QStringLiteral("Contabilização on-line: o período contábil de %1 a %2 da empresa %3 está fechado; "
-                       "o boletim de abate %4%5 de %6 não pode ser %7.")
-            .arg(dayText(from), dayText(to))
-            .arg(inc.company)
-            .arg(inc.document,
-                 group.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(group),
-                 dayText(inc.date), action);
+    const char* const sentence =
+        operation == QLatin1String("D")
+            ? QT_TRANSLATE_NOOP("erpdb::Messages",
+                                "Contabilização on-line: o período contábil de %1 a %2 da empresa %3 está fechado; "
+                                "o boletim de abate %4 de %5 não pode ser excluído.")
+            : QT_TRANSLATE_NOOP("erpdb::Messages",
+                                "Contabilização on-line: o período contábil de %1 a %2 da empresa %3 está fechado; "
+                                "o boletim de abate %4 de %5 não pode ser alterado.");
+    inc.description = message(sentence)
+                          .arg(dayText(from), dayText(to))
+                          .arg(inc.company)
+                          .arg(group.isEmpty() ? inc.document : QStringLiteral("%1 (%2)").arg(inc.document, group),
+                               dayText(inc.date));
     pending_.push_back(inc);
 }
 
@@ -438,7 +450,8 @@ void ensureServerObjects(db::SqliteDriver& driver) {
 
 std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
     if (!isErpDatabase(driver))
-        throw core::Error(QStringLiteral("'%1' não é um banco de dados do ERP Kavro.").arg(driver.path()));
+        throw core::Error(message(QT_TRANSLATE_NOOP("erpdb::Messages", "'%1' não é um banco de dados do ERP Kavro."))
+                              .arg(driver.path()));
     auto owned = std::make_shared<Session>(driver);
     // The connection keeps its session; what is registered on the connection only refers
     // to it, so that closing the connection releases the session and its statements.

@@ -35,10 +35,6 @@ QPixmap backgroundPicture() {
     p.fillRect(QRect(0, 0, 150, 208), g);
     p.setPen(QPen(QColor(0, 0, 128), 1));
     p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Liberation Sans"), 14, QFont::Bold);
-    p.setFont(f);
-    p.drawText(QRect(0, 150, 150, 40), Qt::AlignCenter, QStringLiteral("Mensagem"));
     return pm;
 }
 
@@ -74,6 +70,16 @@ TF_Erro::TF_Erro(QObject* owner) : ui::Form(owner, Qt::Dialog | Qt::FramelessWin
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 479, 208);
     Image1->setPixmap(backgroundPicture());
+    // The word on the picture's band is a caption of its own, so it follows the language.
+    pictureCaption_ = new QLabel(UI_TEXT("Mensagem"), this);
+    pictureCaption_->setObjectName(QStringLiteral("pictureCaption"));
+    pictureCaption_->setGeometry(0, 150, 150, 40);
+    pictureCaption_->setAlignment(Qt::AlignCenter);
+    pictureCaption_->setFont(QFont(QStringLiteral("Liberation Sans"), 14, QFont::Bold));
+    QPalette cp = pictureCaption_->palette();
+    cp.setColor(QPalette::WindowText, Qt::white);
+    pictureCaption_->setPalette(cp);
+    pictureCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

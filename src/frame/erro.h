@@ -34,6 +34,7 @@ public:
 
 private:
     void accountingPath();
+    QLabel* pictureCaption_;
 };
 
 extern TF_Erro* F_Erro;

@@ -64,8 +64,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     TF_Single_Form5::FormCreate();
     sEmpresaContabil = CompanyName(CurrentCompany().toDouble());
-    sPeriodoContabil = core::formatDateTime(core::shortDateFormat(), ServerDateTime()) + QStringLiteral(" a ") +
-                       core::formatDateTime(core::shortDateFormat(), ServerDateTime());
+    sPeriodoContabil = tr("%1 a %2").arg(core::formatDateTime(core::shortDateFormat(), ServerDateTime()),
+                                         core::formatDateTime(core::shortDateFormat(), ServerDateTime()));
     Q_Inconsistencia->open();
 }
 

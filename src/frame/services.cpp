@@ -26,7 +26,7 @@ QVariant CurrentCompany() {
 }
 
 QString CompanyName(double codigoEmpresa) {
-    if (codigoEmpresa <= 0) return QStringLiteral("<Todas>");
+    if (codigoEmpresa <= 0) return QCoreApplication::translate("Services", "<Todas>");
     auto q = tempQuery(
         {QStringLiteral("select RAZAO_SOCIAL NOME from KAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
     q->paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);

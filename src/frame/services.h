@@ -23,7 +23,8 @@ QStringList SqlLines(std::initializer_list<const char*> lines);
 
 // The current company of the database session.
 QVariant CurrentCompany();
-// A company's name in capitals; "<Todas>" for a code of zero or less; empty when unknown.
+// A company's name in capitals; "<Todas>" in the active language for a code of zero or less;
+// empty when unknown.
 QString CompanyName(double codigoEmpresa);
 // The current company's logo, or nothing (never an error).
 std::optional<QImage> CompanyLogo();

@@ -42,19 +42,20 @@ struct Operator {
     Shape shape;
 };
 
+// The names are screen texts (the list shows them translated); the rows keep the source text.
 const Operator kOperators[] = {
-    {"IGUAL", "=", "", "", Shape::Single},
-    {"DIFERENTE", "<>", "", "", Shape::Single},
-    {"MAIOR", ">", "", "", Shape::Single},
-    {"MAIOR IGUAL", ">=", "", "", Shape::Single},
-    {"MENOR", "<", "", "", Shape::Single},
-    {"MENOR IGUAL", "<=", "", "", Shape::Single},
-    {"INICIADO", "LIKE", "", "%", Shape::Single},
-    {"FINALIZADO", "LIKE", "%", "", Shape::Single},
-    {"CONTENDO", "LIKE", "%", "%", Shape::Single},
-    {"ENTRE", "BETWEEN", "", "", Shape::Between},
-    {"DENTRO", "IN", "", "", Shape::List},
-    {"NULO", "IS NULL", "", "", Shape::Nothing},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "IGUAL"), "=", "", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "DIFERENTE"), "<>", "", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "MAIOR"), ">", "", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "MAIOR IGUAL"), ">=", "", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "MENOR"), "<", "", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "MENOR IGUAL"), "<=", "", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "INICIADO"), "LIKE", "", "%", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "FINALIZADO"), "LIKE", "%", "", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "CONTENDO"), "LIKE", "%", "%", Shape::Single},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "ENTRE"), "BETWEEN", "", "", Shape::Between},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "DENTRO"), "IN", "", "", Shape::List},
+    {QT_TRANSLATE_NOOP("TF_FiltroGlobal2", "NULO"), "IS NULL", "", "", Shape::Nothing},
 };
 
 const Operator* findOperator(const QString& name) {
@@ -343,8 +344,7 @@ void TDBCtrlGrid::paintEvent(QPaintEvent*) {
         if (row >= count || row == cur) continue;
         // The other rows: what their controls would show.
         for (const Column& c : columns_) {
-            const db::Field* f = q->findField(c.fieldName);
-            const QString text = f ? q->valueAt(row, f->index()).toString() : QString();
+            const QString text = shownText(row, c.fieldName);
             const QRect box(panel.x() + c.x, panel.y() + margin, c.width, panelHeight_ - 2 * margin);
             if (qobject_cast<QComboBox*>(c.control.data())) {
                 QStyleOptionComboBox opt;
@@ -368,6 +368,21 @@ void TDBCtrlGrid::paintEvent(QPaintEvent*) {
             }
         }
     }
+}
+
+QString TDBCtrlGrid::shownText(int row, const QString& fieldName) const {
+    db::Query* q = dataSet();
+    if (!q || !q->isActive() || row < 0 || row >= q->recordCount()) return {};
+    const db::Field* f = q->findField(fieldName);
+    if (!f) return {};
+    const QString value = q->valueAt(row, f->index()).toString();
+    for (const Column& c : columns_) {
+        auto* box = qobject_cast<QComboBox*>(c.control.data());
+        if (!box || c.fieldName.compare(fieldName, Qt::CaseInsensitive) != 0) continue;
+        const int i = ui::findItemSource(box, value);
+        if (i >= 0) return box->itemText(i);
+    }
+    return value;
 }
 
 void TDBCtrlGrid::mousePressEvent(QMouseEvent* e) {
@@ -536,13 +551,15 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner)
 
     DBComboBox3 = new ui::DBComboBox(DBCtrlGrid1);
     DBComboBox3->setObjectName(QStringLiteral("DBComboBox3"));
-    DBComboBox3->setItems({QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox3->setItems({UI_TEXT("E"), UI_TEXT("OU")});
+    ui::translateItems(DBComboBox3);
     DBComboBox1 = new ui::DBComboBox(DBCtrlGrid1);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));
     DBComboBox2 = new ui::DBComboBox(DBCtrlGrid1);
     DBComboBox2->setObjectName(QStringLiteral("DBComboBox2"));
     DBComboBox2->setSorted(true);
     DBComboBox2->setItems(filtro::operatorNames());
+    ui::translateItems(DBComboBox2, true);
     DBComboBox2->setMaxVisibleItems(12);
     DBEdit1 = new ui::DBEdit(DBCtrlGrid1);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));

@@ -90,6 +90,9 @@ public:
     // The panel of a row index (0-based) when shown.
     QRect panelRect(int row) const;
     QScrollBar* scrollBar() const { return bar_; }
+    // What a row (0-based) that is not the current one shows for a field: its value, or the
+    // item a list of screen texts shows for it (the operators in the active language).
+    QString shownText(int row, const QString& fieldName) const;
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,7 @@
 #include "framework/inconsistencyreport.h"
 
+#include <QCoreApplication>
+
 #include "framework/reportoutput.h"
 #include "platform/report/layoutjson.h"
 #include "platform/report/querypipeline.h"
@@ -8,6 +10,30 @@
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void registerReportResources() { Q_INIT_RESOURCE(reports); }
+
+namespace {
+
+const char* const kTitle = QT_TRANSLATE_NOOP("InconsistencyReport", "Relação Inconsistências Contabilização");
+
+// The report's own captions in the active language (the layout holds them in Portuguese).
+const struct {
+    const char* element;
+    const char* text;
+} kCaptions[] = {
+    {"ppLabelTitulo", kTitle},
+    {"ppLabelEmpresa", QT_TRANSLATE_NOOP("InconsistencyReport", "Empresa:")},
+    {"ppLabelPeriodo", QT_TRANSLATE_NOOP("InconsistencyReport", "Período:")},
+    {"ppLabelColEmpresa", QT_TRANSLATE_NOOP("InconsistencyReport", "Empresa")},
+    {"ppLabelColData", QT_TRANSLATE_NOOP("InconsistencyReport", "Data")},
+    {"ppLabelColChave", QT_TRANSLATE_NOOP("InconsistencyReport", "Chave")},
+    {"ppLabelColEspecie", QT_TRANSLATE_NOOP("InconsistencyReport", "Espécie")},
+    {"ppLabelColDocumento", QT_TRANSLATE_NOOP("InconsistencyReport", "Documento")},
+    {"ppLabelColDescricao", QT_TRANSLATE_NOOP("InconsistencyReport", "Descrição")},
+    {"ppLabelEmissao", QT_TRANSLATE_NOOP("InconsistencyReport", "Emissão:")},
+    {"ppLabelPagina", QT_TRANSLATE_NOOP("InconsistencyReport", "Pag.:")},
+};
+
+}  // namespace
 
 std::unique_ptr<report::Report> makeInconsistencyReport(db::Query* rows, const QString& empresa,
                                                         const QString& periodo) {
@@ -21,6 +47,8 @@ std::unique_ptr<report::Report> makeInconsistencyReport(db::Query* rows, const Q
         rep.element(QStringLiteral("pplbEmpresa")).text = empresa;
         rep.element(QStringLiteral("pplbPeriodo")).text = periodo;
         rep.element(QStringLiteral("ppLabelProduto")).text = reportout::productNameLine();
+        for (const auto& c : kCaptions)
+            rep.element(QString::fromLatin1(c.element)).text = QCoreApplication::translate("InconsistencyReport", c.text);
     });
     return r;
 }
@@ -28,7 +56,8 @@ std::unique_ptr<report::Report> makeInconsistencyReport(db::Query* rows, const Q
 bool printInconsistencyReport(db::Query* q, const QString& empresa, const QString& periodo, QPrinter* printer) {
     auto r = makeInconsistencyReport(q, empresa, periodo);
     const report::Document doc = r->generate();
-    return reportout::printDocument(doc, printer);
+    // Printing to a file offers the title in the language.
+    return reportout::printDocument(doc, printer, nullptr, QCoreApplication::translate("InconsistencyReport", kTitle));
 }
 
 void printInconsistencyReportToPdf(db::Query* q, const QString& empresa, const QString& periodo,

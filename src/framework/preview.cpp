@@ -343,7 +343,8 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_Preview::B_ImprimeClick() {
     generateOnce();
-    if (doc_) reportout::printDocument(*doc_, nullptr, this);
+    // Printing to a file offers the name the PDF button would.
+    if (doc_) reportout::printDocument(*doc_, nullptr, this, QFileInfo(pdfFileName()).completeBaseName());
 }
 
 void TF_Preview::B_SalvaPDFClick() {

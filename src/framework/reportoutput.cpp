@@ -2,6 +2,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -19,6 +20,8 @@
 namespace reportout {
 
 namespace {
+QString text(const char* source) { return QCoreApplication::translate("ReportOutput", source); }
+
 QString& productLine() {
     static QString line;
     return line;
@@ -55,9 +58,10 @@ public:
     }
     QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
     QString type(const QFileInfo& info) const override {
-        if (info.isDir()) return QStringLiteral("Pasta");
+        if (info.isDir()) return text(QT_TRANSLATE_NOOP("ReportOutput", "Pasta"));
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("Arquivo") : QStringLiteral("Arquivo %1").arg(suffix.toUpper());
+        return suffix.isEmpty() ? text(QT_TRANSLATE_NOOP("ReportOutput", "Arquivo"))
+                                : text(QT_TRANSLATE_NOOP("ReportOutput", "Arquivo %1")).arg(suffix.toUpper());
     }
 };
 
@@ -77,8 +81,8 @@ void listByNameOnly(QObject* dialog) {
 QFileDialog* createPdfFileDialog(QWidget* parent, const QString& path) {
     // Qt's own dialog: a platform dialog runs in this process too, with providers of its own.
     // Opened on the root first: its list starts filling at once, before the provider is set.
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Salvar como PDF"), QDir::rootPath(),
-                                   QStringLiteral("Documento PDF (*.pdf)"));
+    auto* dialog = new QFileDialog(parent, text(QT_TRANSLATE_NOOP("ReportOutput", "Salvar como PDF")), QDir::rootPath(),
+                                   text(QT_TRANSLATE_NOOP("ReportOutput", "Documento PDF (*.pdf)")));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setIconProvider(&nameOnlyIconProvider());
     listByNameOnly(dialog);
@@ -93,7 +97,7 @@ QString productNameLine() {
     if (!productLine().isEmpty()) return productLine();
     const QString env = qEnvironmentVariable("KAVRO_PRODUCT_LINE");
     if (!env.isEmpty()) return env;
-    return QStringLiteral("Kavro ERP - Gestão Agroindustrial");
+    return text(QT_TRANSLATE_NOOP("ReportOutput", "Kavro ERP - Gestão Agroindustrial"));
 }
 
 void setProductNameLine(const QString& text) { productLine() = text; }
@@ -135,13 +139,13 @@ QString choosePdfFile(QWidget* parent, const QString& suggested) {
     return path;
 }
 
-bool printDocument(const report::Document& doc, QPrinter* printer, QWidget* parent) {
+bool printDocument(const report::Document& doc, QPrinter* printer, QWidget* parent, const QString& docName) {
     if (printer) {
         report::print(doc, *printer);
         return true;
     }
     QPrinter chosen(QPrinter::HighResolution);
-    chosen.setDocName(doc.title);
+    chosen.setDocName(docName.isEmpty() ? doc.title : docName);
     if (!choosePrinter(chosen, parent, doc.pageCount())) return false;
     int from = 1, to = 0;
     if (chosen.printRange() == QPrinter::PageRange) {

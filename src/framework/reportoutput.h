@@ -44,7 +44,9 @@ QString choosePdfFile(QWidget* parent, const QString& suggested);
 QFileDialog* createPdfFileDialog(QWidget* parent, const QString& path);
 
 // Prints a generated document: on `printer` as it is set up, or, without one, on the printer
-// chosen in the print dialog (with the page range chosen there). False when cancelled.
-bool printDocument(const report::Document& doc, QPrinter* printer, QWidget* parent = nullptr);
+// chosen in the print dialog (with the page range chosen there; printing to a file offers
+// `docName`, the document's title when empty). False when cancelled.
+bool printDocument(const report::Document& doc, QPrinter* printer, QWidget* parent = nullptr,
+                   const QString& docName = {});
 
 }  // namespace reportout

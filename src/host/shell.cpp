@@ -144,14 +144,19 @@ int takeScreenshot(PluginLibrary& plugin, const QString& file, QTextStream& err)
     return 0;
 }
 
-// The shell's texts and Qt's own dialogs in the session's language (1 Portuguese, 2 Spanish,
-// 3 English); the plug-in follows the same language through the session rows.
+// The shell's texts, the database's messages and Qt's own dialogs in the session's language
+// (1 Portuguese, 2 Spanish, 3 English): Qt's catalog and every catalog embedded under
+// ":/i18n"; the plug-in follows the same language through the session rows.
 void installLanguage(int language) {
     const QString code = language == 2 ? QStringLiteral("es") : language == 3 ? QStringLiteral("en") : QStringLiteral("pt_BR");
-    for (const QString& file : {QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + code,
-                                QStringLiteral(":/i18n/kavroerp_") + code}) {
+    QStringList files{QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") + code +
+                      QStringLiteral(".qm")};
+    const QDir embedded(QStringLiteral(":/i18n"));
+    for (const QString& name : embedded.entryList({QStringLiteral("*_") + code + QStringLiteral(".qm")}, QDir::Files))
+        files << embedded.filePath(name);
+    for (const QString& file : files) {
         auto* t = new QTranslator(QCoreApplication::instance());
-        if (t->load(file + QStringLiteral(".qm")))
+        if (t->load(file))
             QCoreApplication::installTranslator(t);
         else
             delete t;

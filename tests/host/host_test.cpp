@@ -409,7 +409,10 @@ TEST(HostShell, ScreenshotAndWhatItRefuses) {
     const Case cases[] = {
         {{"--db", dir.path("missing.db")}, "does not exist"},
         {{"--db", erp, "--plugin", dir.path("nowhere.so")}, "plug-in not found"},
-        {{"--db", erp, "--user", "ninguem"}, "ninguem"},
+        {{"--db", erp, "--user", "ninguem"}, "Usuário 'ninguem' não cadastrado no banco de dados."},
+        // The database's messages follow the shell's language.
+        {{"--db", erp, "--user", "ninguem", "--lang", "2"}, "El usuario 'ninguem' no está registrado en la base de datos."},
+        {{"--db", erp, "--user", "ninguem", "--lang", "3"}, "User 'ninguem' is not registered in the database."},
         {{"--db", erp, "--user", "operador", "--company", "3"}, "may not work with company 3"},
     };
     for (const Case& c : cases) {
@@ -419,7 +422,7 @@ TEST(HostShell, ScreenshotAndWhatItRefuses) {
         EXPECT_EQ(r.code, 1) << qPrintable(c.args.join(' '));
         const QStringList ours = r.err.split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("kavro-erp:"));
         ASSERT_EQ(ours.size(), 1) << qPrintable(r.err);
-        EXPECT_TRUE(ours[0].contains(QLatin1String(c.says))) << qPrintable(r.err);
+        EXPECT_TRUE(ours[0].contains(QString::fromUtf8(c.says))) << qPrintable(r.err);
         EXPECT_FALSE(QFileInfo::exists(png));
     }
 }

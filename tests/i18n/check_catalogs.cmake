@@ -4,7 +4,8 @@
 set(catalogs
   "kavro_ui|src/platform/ui,src/platform/report"
   "boletimabate|src/frame,src/framework,src/bulletin,src/bulletin_print,src/icms_statement"
-  "kavroerp|src/host")
+  "kavroerp|src/host"
+  "kavro_erpdb|src/erpdb")
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failed "")

@@ -13,6 +13,7 @@
 #include "platform/core/text.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lang.h"
 
 namespace ui {
 
@@ -450,7 +451,8 @@ void DBComboBox::load() {
     loading_ = true;
     db::Field* f = field();
     const QString v = f ? f->asString() : QString();
-    setCurrentIndex(findText(v, Qt::MatchExactly));
+    // A list of screen texts shows them translated; the field holds the source text.
+    setCurrentIndex(findItemSource(this, v));
     if (isEditable()) setEditText(v);
     loading_ = false;
     link_->modified = false;
@@ -465,7 +467,7 @@ void DBComboBox::chosen(int index) {
         load();
         return;
     }
-    const QString t = itemText(index);
+    const QString t = itemSource(this, index);
     if (f->asString() != t) f->setAsString(t);
     link_->modified = false;
     emit changed();

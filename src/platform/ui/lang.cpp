@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,11 +10,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
@@ -243,13 +248,23 @@ const char* const kWalker = "uiControlsTranslator";
 namespace {
 constexpr int kSourceRole = Qt::UserRole + 0x5e;
 const char* const kTranslatedItems = "uiTranslatedItems";
+const char* const kSortedItems = "uiSortedItems";
 }  // namespace
 
-void translateItems(QComboBox* box) { box->setProperty(kTranslatedItems, true); }
+void translateItems(QComboBox* box, bool sorted) {
+    box->setProperty(kTranslatedItems, true);
+    box->setProperty(kSortedItems, sorted);
+}
 
 QString itemSource(const QComboBox* box, int index) {
     const QVariant v = box->itemData(index, kSourceRole);
     return v.isValid() ? v.toString() : box->itemText(index);
+}
+
+int findItemSource(const QComboBox* box, const QString& source) {
+    for (int i = 0; i < box->count(); ++i)
+        if (itemSource(box, i) == source) return i;
+    return -1;
 }
 
 Translator::Translator(QWidget* screen, LangDispatcher* dispatcher)
@@ -393,12 +408,26 @@ void Translator::translateControls() {
             for (int i = 0; i < tabs->count(); ++i)
                 translateText(tabs, Column + i, tabs->tabText(i), [tabs, i](const QString& t) { tabs->setTabText(i, t); }, ctx);
         } else if (auto* box = qobject_cast<QComboBox*>(o); box && box->property(kTranslatedItems).toBool()) {
+            std::vector<std::pair<QString, QString>> items;  // shown, source
             for (int i = 0; i < box->count(); ++i) {
                 const QString source = itemSource(box, i);
-                box->setItemData(i, source, kSourceRole);
-                const QString t = dispatcher_->translate(ctx, source);
-                if (t != box->itemText(i)) box->setItemText(i, t);
+                items.emplace_back(dispatcher_->translate(ctx, source), source);
             }
+            const bool sorted = box->property(kSortedItems).toBool();
+            const int current = box->currentIndex();
+            const QString currentSource = current >= 0 ? itemSource(box, current) : QString();
+            if (sorted) {
+                QCollator order;
+                std::stable_sort(items.begin(), items.end(),
+                                 [&order](const auto& a, const auto& b) { return order.compare(a.first, b.first) < 0; });
+            }
+            // Reordering moves no value: the box still shows the same source item.
+            const QSignalBlocker quiet(sorted ? box : nullptr);
+            for (int i = 0; i < box->count(); ++i) {
+                box->setItemData(i, items[i].second, kSourceRole);
+                if (items[i].first != box->itemText(i)) box->setItemText(i, items[i].first);
+            }
+            if (sorted && current >= 0) box->setCurrentIndex(findItemSource(box, currentSource));
         } else if (auto* grid = qobject_cast<DBGrid*>(o)) {
             QPointer<LangDispatcher> d = dispatcher_;
             grid->setTitleText([d, ctx](const QString& title) { return d ? d->translate(ctx, title) : title; });

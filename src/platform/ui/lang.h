@@ -170,8 +170,11 @@ private:
 void setCaptionOf(QObject* object, const QString& caption);
 
 // A list box whose items are texts of the screen (not data): the screen's translator shows them
-// in the active language; code reads an item's source text with itemSource().
-void translateItems(QComboBox* box);
+// in the active language (sorted: in that language's alphabetical order); code reads an item's
+// source text with itemSource().
+void translateItems(QComboBox* box, bool sorted = false);
 QString itemSource(const QComboBox* box, int index);
+// The index of the item whose source text is `source`; -1 when none is.
+int findItemSource(const QComboBox* box, const QString& source);
 
 }  // namespace ui
