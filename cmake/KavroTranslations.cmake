@@ -31,5 +31,7 @@ function(kavro_add_catalog target name)
   add_custom_target(update_${name}_ts
     COMMAND ${KAVRO_LUPDATE} ${KAVRO_LUPDATE_OPTIONS} ${ARG_SOURCES} -ts ${tss}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY KAVRO_CATALOGS "${name}|${ARG_SOURCES}")
+  # "name|folder,folder": the catalogs and their folders, which the catalog test reads.
+  string(REPLACE ";" "," folders "${ARG_SOURCES}")
+  set_property(GLOBAL APPEND PROPERTY KAVRO_CATALOGS "${name}|${folders}")
 endfunction()

@@ -1,11 +1,11 @@
 # Fails when a catalog has an unfinished text: for each translations/<name>_<lang>.ts, lupdate
 # reads the catalog's source folders into a copy (so texts marked in the code since count too)
 # and lrelease reports how many texts are unfinished or untranslated.
-set(catalogs
-  "kavro_ui|src/platform/ui,src/platform/report"
-  "boletimabate|src/frame,src/framework,src/bulletin,src/bulletin_print,src/icms_statement"
-  "kavroerp|src/host"
-  "kavro_erpdb|src/erpdb")
+# CATALOGS: "name|folder,folder" entries separated by "#".
+string(REPLACE "#" ";" catalogs "${CATALOGS}")
+if(NOT catalogs)
+  message(FATAL_ERROR "no catalogs given")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failed "")
