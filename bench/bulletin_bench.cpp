@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "bulletin/boletimabate.h"
-#include "bulletin/boletimabatedetalhe.h"
+#include "bulletin_screens/boletimabate.h"
+#include "bulletin_screens/boletimabatedetalhe.h"
 #include "erpdb/demo.h"
 #include "erpdb/erpdb.h"
 #include "harness.h"

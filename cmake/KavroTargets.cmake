@@ -22,3 +22,18 @@ function(kavro_test name)
       TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=60000;LC_ALL=C.UTF-8")
 endfunction()
+
+# kavro_headers(target folder...)
+# The folders of src/ that `target` holds, offered to itself and to whatever links it through a
+# folder of the build that contains only them. A library therefore sees its own folders and
+# those of the libraries it links, nothing else: including a folder above it does not compile.
+function(kavro_headers target)
+  set(stage ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(folder ${ARGN})
+    get_filename_component(parent ${stage}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(REMOVE ${stage}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${stage}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${stage}>)
+endfunction()

@@ -363,17 +363,6 @@
     </message>
 </context>
 <context>
-    <name>TDBNavigator</name>
-    <message>
-        <source>Inserir</source>
-        <translation>Insertar</translation>
-    </message>
-    <message>
-        <source>Excluir</source>
-        <translation>Borrar</translation>
-    </message>
-</context>
-<context>
     <name>TF_BoletimAbate</name>
     <message>
         <source>Boletim Abate</source>

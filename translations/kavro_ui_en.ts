@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>TDBNavigator</name>
+    <message>
+        <source>Inserir</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>report::PageView</name>
     <message>
         <source>Nenhuma página</source>

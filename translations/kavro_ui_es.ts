@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="pt_BR">
 <context>
+    <name>TDBNavigator</name>
+    <message>
+        <source>Inserir</source>
+        <translation>Insertar</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Borrar</translation>
+    </message>
+</context>
+<context>
     <name>report::PageView</name>
     <message>
         <source>Nenhuma página</source>

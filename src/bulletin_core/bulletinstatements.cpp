@@ -1,7 +1,7 @@
 // The statement texts of the bulletin's prints, as the database receives them.
 #include "bulletin_core/statements.h"
 
-#include "frame/services.h"
+#include "session/services.h"
 
 namespace bulletincore {
 

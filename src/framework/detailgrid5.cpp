@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <optional>
 
-#include "frame/services.h"
+#include "session/services.h"
 #include "framework/entrygrid5.h"
 #include "framework/titlesort.h"
 #include "platform/core/error.h"

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "frame/services.h"
+#include "session/services.h"
 #include "framework/preview.h"
 #include "framework/reportoutput.h"
 #include "platform/db/datasource.h"

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "framework/numedit.h"
+#include "platform/ui/numedit.h"
 #include "framework/reportoutput.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"

@@ -11,7 +11,7 @@
 #include "bulletin_core/statements.h"
 #include "bulletin_print/prints.h"
 #include "erpdb/erpdb.h"
-#include "frame/services.h"
+#include "session/services.h"
 #include "host/hostsession.h"
 #include "platform/core/error.h"
 #include "platform/db/database.h"

@@ -3,7 +3,7 @@
 // and what failures and missing rights leave on the screen.
 #include <QTest>
 
-#include "bulletintest.h"
+#include "support/bulletintest.h"
 #include "platform/ui/msgbox.h"
 
 namespace {

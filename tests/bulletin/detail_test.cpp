@@ -3,10 +3,10 @@
 // the right to change.
 #include <QTest>
 
-#include "bulletin/boletimabatedetalhe.h"
-#include "bulletin/certificado.h"
-#include "bulletintest.h"
-#include "frame/services.h"
+#include "bulletin_screens/boletimabatedetalhe.h"
+#include "bulletin_screens/certificado.h"
+#include "support/bulletintest.h"
+#include "session/services.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bulletin/boletimabate.h"
+#include "bulletin_screens/boletimabate.h"
 #include "erpdb/demo.h"
 #include "erpdb/erpdb.h"
 #include "framework/reportoutput.h"

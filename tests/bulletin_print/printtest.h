@@ -4,7 +4,7 @@
 // in its preview and written to a PDF.
 #include <QDir>
 
-#include "bulletintest.h"
+#include "support/bulletintest.h"
 #include "framework/preview.h"
 #include "framework/textpreview.h"
 #include "platform/report/render.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "bulletintest.h"
+#include "support/bulletintest.h"
 #include "framework/preview.h"
 #include "framework/textpreview.h"
 #include "bulletin_core/readers.h"

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QTest>
 
-#include "bulletin/boletimabate.h"
-#include "bulletin/observacao.h"
-#include "bulletin/relboletimabate.h"
-#include "frame/datamodule.h"
-#include "icms_statement/documentoicms.h"
-#include "icms_statement/reldemonsticms.h"
+#include "bulletin_screens/boletimabate.h"
+#include "bulletin_screens/observacao.h"
+#include "bulletin_screens/relboletimabate.h"
+#include "plugin/datamodule.h"
+#include "bulletin_screens/documentoicms.h"
+#include "bulletin_screens/reldemonsticms.h"
 #include "platform/core/error.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"

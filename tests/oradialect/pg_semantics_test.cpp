@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "../platform/db/pgfixture.h"
+#include "support/pgfixture.h"
 #include "semantic_cases.h"
 
 namespace {

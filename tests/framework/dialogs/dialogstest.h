@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/db/dbfixture.h"
+#include "support/dbfixture.h"
 #include "platform/db/query.h"
-#include "platform/ui/uitest.h"
+#include "support/uitest.h"
 
 inline const char* kDialogsSchema =
     "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');"

@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "bulletin/boletimabate.h"
+#include "bulletin_screens/boletimabate.h"
 #include "framework/entrygrid5.h"
 #include "framework/filtroglobal2.h"
 #include "framework/pesquisaglobal.h"
 #include "framework/titlesort.h"
 #include "platform/db/database.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/uitest.h"
+#include "support/uitest.h"
 #include "support/erpfixture.h"
 
 namespace {

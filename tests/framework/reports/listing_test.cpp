@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "framework/listing.h"
-#include "framework/numedit.h"
+#include "platform/ui/numedit.h"
 #include "framework/preview.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "framework/numedit.h"
+#include "platform/ui/numedit.h"
 #include "framework/preview.h"
 #include "platform/report/report.h"
 #include "reportstest.h"

@@ -1,7 +1,7 @@
 // The dataset pipeline: rows read in order without moving the query, values by field name.
 #include <gtest/gtest.h>
 
-#include "dbfixture.h"
+#include "support/dbfixture.h"
 #include "platform/core/numfmt.h"
 #include "platform/db/query.h"
 #include "platform/report/querypipeline.h"

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QPrinter>
 
-#include "dbfixture.h"
+#include "support/dbfixture.h"
 #include "framework/reportoutput.h"
 #include "platform/db/datasource.h"
 #include "support/pdfprobe.h"
 #include "platform/core/numfmt.h"
 #include "support/tempdir.h"
-#include "uitest.h"
+#include "support/uitest.h"
 
 // Word positions must match the layout to this many millimetres.
 inline constexpr double kTol = 0.2;

@@ -1,8 +1,8 @@
 // Reports reached from screens on an ERP database: the browse base's print button lists a
 // grid wider than a portrait page, and the inconsistency dialog prints its rows. Both run
 // without any window: the listing's preview goes to the preview sink, printing to a PDF.
-#include "frame/inconsistencia.h"
-#include "frame/library.h"
+#include "plugin/inconsistencia.h"
+#include "plugin/library.h"
 #include "framework/entrygrid5.h"
 #include "framework/listing.h"
 #include "platform/report/render.h"

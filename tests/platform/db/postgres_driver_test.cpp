@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include "pgfixture.h"
+#include "support/pgfixture.h"
 #include "platform/db/query.h"
 #include "platform/db/database.h"
 

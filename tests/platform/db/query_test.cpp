@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "dbfixture.h"
+#include "support/dbfixture.h"
 #include "platform/core/error.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"

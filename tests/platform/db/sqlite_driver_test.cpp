@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dbfixture.h"
+#include "support/dbfixture.h"
 #include "platform/db/query.h"
 
 namespace {

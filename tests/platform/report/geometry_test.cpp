@@ -3,7 +3,7 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/reportfixture.h"
 #include "platform/report/textmetrics.h"
 
 using namespace report;

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/reportfixture.h"
 #include "platform/report/layoutjson.h"
 
 using namespace report;

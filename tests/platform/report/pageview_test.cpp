@@ -2,7 +2,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/reportfixture.h"
 #include "platform/report/pageview.h"
 
 using namespace report;

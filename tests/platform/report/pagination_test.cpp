@@ -1,7 +1,7 @@
 // Page flow: bands over pages, growing bands, sub-reports, events and variables.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/reportfixture.h"
 
 using namespace report;
 using fixture::band;

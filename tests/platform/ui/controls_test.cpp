@@ -9,7 +9,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/updatesql.h"
-#include "platform/db/dbfixture.h"
+#include "support/dbfixture.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/toolbar.h"
-#include "uitest.h"
+#include "support/uitest.h"
 
 namespace {
 

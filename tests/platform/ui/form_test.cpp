@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/form.h"
-#include "uitest.h"
+#include "support/uitest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ui/msgbox.h"
-#include "uitest.h"
+#include "support/uitest.h"
 
 namespace {
 

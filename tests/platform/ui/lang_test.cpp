@@ -7,7 +7,7 @@
 #include "platform/ui/localizer.h"
 #include "platform/ui/toolbar.h"
 #include "support/tempdir.h"
-#include "uitest.h"
+#include "support/uitest.h"
 
 namespace {
 
