@@ -1,5 +1,6 @@
 #include "host/hostsession.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QVariantMap>
 
@@ -9,6 +10,14 @@
 #include "platform/db/sqlite_driver.h"
 
 namespace host {
+
+namespace {
+// Portuguese like the shell's other texts; the batch commands install the English catalog.
+QString text(const char* source) { return QCoreApplication::translate("host::HostSession", source); }
+QString notErp(const QString& path) {
+    return text(QT_TRANSLATE_NOOP("host::HostSession", "'%1' não é um banco de dados do Kavro ERP.")).arg(path);
+}
+}  // namespace
 
 HostSession::~HostSession() = default;
 
@@ -20,11 +29,15 @@ std::unique_ptr<HostSession> HostSession::open(const QString& path) {
     case erpdb::FileKind::Database:
         break;
     case erpdb::FileKind::Missing:
-        throw core::Error(QStringLiteral("database file '%1' %2").arg(path, why));
+        throw core::Error(text(QT_TRANSLATE_NOOP("host::HostSession", "O arquivo de banco de dados '%1' não existe.")).arg(path));
+    case erpdb::FileKind::NotAFile:
+        throw core::Error(text(QT_TRANSLATE_NOOP("host::HostSession", "'%1' não é um arquivo.")).arg(path));
     case erpdb::FileKind::Unreadable:
-        throw core::Error(QStringLiteral("cannot read '%1': %2").arg(path, why));
-    default:
-        throw core::Error(QStringLiteral("'%1' %2").arg(path, why));
+        throw core::Error(text(QT_TRANSLATE_NOOP("host::HostSession", "Não foi possível ler '%1': %2")).arg(path, why));
+    case erpdb::FileKind::NotADatabase:
+        throw core::Error(text(QT_TRANSLATE_NOOP("host::HostSession", "'%1' não é um arquivo de banco de dados.")).arg(path));
+    case erpdb::FileKind::OtherDatabase:
+        throw core::Error(notErp(path));
     }
     const QFileInfo fi(path);
     std::unique_ptr<HostSession> s(new HostSession);
@@ -33,10 +46,11 @@ std::unique_ptr<HostSession> HostSession::open(const QString& path) {
     try {
         driver = db::SqliteDriver::open(s->path_);
     } catch (const core::Error& e) {
-        throw core::Error(QStringLiteral("cannot open '%1': %2").arg(path, e.message().section(u'\n', 0, 0)));
+        throw core::Error(text(QT_TRANSLATE_NOOP("host::HostSession", "Não foi possível abrir '%1': %2"))
+                              .arg(path, e.message().section(u'\n', 0, 0)));
     }
     if (!erpdb::isErpDatabase(*driver))
-        throw core::Error(QStringLiteral("'%1' is not a Kavro ERP database").arg(path));
+        throw core::Error(notErp(path));
     s->connection_ = std::make_unique<db::Connection>(std::move(driver));
     s->server_ = erpdb::install(*s->connection_);
     return s;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("kavro-erp"));
+    // The batch commands speak English to scripts and IT staff; the texts they share with
+    // the shell are written in Portuguese like the rest of its texts.
+    QTranslator english;
+    if (english.load(QStringLiteral(":/i18n/kavroerp_en.qm"))) QCoreApplication::installTranslator(&english);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int rc = host::runCommand(app.arguments().mid(1), out, err);

@@ -22,6 +22,7 @@ using DBSyncFn = void KAVRO_REGISTER_CALL (*)(void*, void*, void*);
 using ShowFn = void KAVRO_REGISTER_CALL (*)(void*, std::uintptr_t);
 using ExitFn = void KAVRO_REGISTER_CALL (*)();
 using LastErrorFn = const char* (*)();
+QString text(const char* source) { return QCoreApplication::translate("host::PluginLibrary", source); }
 }  // namespace
 
 PluginLibrary::~PluginLibrary() {
@@ -40,12 +41,12 @@ QString PluginLibrary::defaultPath() {
 
 bool PluginLibrary::load(const QString& path, QString* error) {
     if (!QFileInfo::exists(path)) {
-        if (error) *error = QStringLiteral("plug-in not found: %1").arg(path);
+        if (error) *error = text(QT_TRANSLATE_NOOP("host::PluginLibrary", "Plug-in não encontrado: %1")).arg(path);
         return false;
     }
     handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
-        if (error) *error = QStringLiteral("cannot load the plug-in %1: %2").arg(path, QString::fromLocal8Bit(dlerror()));
+        if (error) *error = text(QT_TRANSLATE_NOOP("host::PluginLibrary", "Não foi possível carregar o plug-in %1: %2")).arg(path, QString::fromLocal8Bit(dlerror()));
         return false;
     }
     dbSync_ = dlsym(handle_, "DBSync");
@@ -53,7 +54,7 @@ bool PluginLibrary::load(const QString& path, QString* error) {
     libExit_ = dlsym(handle_, "LibExit");
     lastError_ = dlsym(handle_, "LibLastError");
     if (!dbSync_ || !exShow_ || !libExit_) {
-        if (error) *error = QStringLiteral("%1 is not the slaughter-bulletin plug-in (exports missing)").arg(path);
+        if (error) *error = text(QT_TRANSLATE_NOOP("host::PluginLibrary", "%1 não é o plug-in do Boletim Abate (faltam funções exportadas).")).arg(path);
         dlclose(handle_);
         handle_ = nullptr;
         return false;

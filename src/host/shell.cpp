@@ -130,14 +130,14 @@ int takeScreenshot(PluginLibrary& plugin, const QString& file, QTextStream& err)
         if (w && t.elapsed() > 300) break;
     }
     if (!w) {
-        err << "kavro-erp: the bulletin screen did not open\n";
+        err << "kavro-erp: " << text(QT_TRANSLATE_NOOP("host::MainWindow", "A tela do Boletim Abate não abriu.")) << "\n";
         return 1;
     }
     QApplication::processEvents();
     const QFileInfo info(file);
     QDir().mkpath(info.absolutePath());
     if (!w->grab().save(file, "PNG")) {
-        err << "kavro-erp: cannot write " << file << "\n";
+        err << "kavro-erp: " << text(QT_TRANSLATE_NOOP("host::MainWindow", "Não foi possível gravar %1.")).arg(file) << "\n";
         return 1;
     }
     QTextStream(stdout) << info.absoluteFilePath() << "\n";
@@ -178,7 +178,7 @@ int runShell(const ShellOptions& o, QTextStream& err) {
     try {
         if (o.database.isEmpty() && !QFileInfo::exists(dbPath)) {
             QDir().mkpath(QFileInfo(dbPath).absolutePath());
-            err << "kavro-erp: creating the demo database " << dbPath << " ...\n";
+            err << "kavro-erp: " << text(QT_TRANSLATE_NOOP("host::MainWindow", "Criando o banco de dados de demonstração %1 ...")).arg(dbPath) << "\n";
             err.flush();
             const erpdb::DemoOptions demo;
             err << "kavro-erp: " << erpdb::createDatabaseFile(dbPath, &demo, false).line() << "\n";
@@ -188,7 +188,7 @@ int runShell(const ShellOptions& o, QTextStream& err) {
         session->login(user);
         if (o.company > 0) {
             if (session->server().permissaoEmpresa(o.company) != 1)
-                return fail(QStringLiteral("user %1 may not work with company %2 (or it does not exist)").arg(user).arg(o.company));
+                return fail(text(QT_TRANSLATE_NOOP("host::MainWindow", "O usuário %1 não tem acesso à empresa %2 (ou ela não existe).")).arg(user).arg(o.company));
             session->server().setCurrentCompany(o.company);
         }
         session->writeSessionRows(o.language);

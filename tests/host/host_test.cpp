@@ -142,18 +142,19 @@ TEST(HostSession, RefusesWhatIsNotAnErpDatabase) {
         const char* says;
     };
     const Case cases[] = {
-        {dir.path("missing.db"), "does not exist"},
-        {dir.path("notes.txt"), "is not a database file"},
-        {dir.path("empty.db"), "is not a database file"},
-        {dir.path("other.db"), "is not a Kavro ERP database"},
-        {dir.path(""), "is not a file"},
+        // In the shell's source language: no catalog is installed here.
+        {dir.path("missing.db"), "não existe"},
+        {dir.path("notes.txt"), "não é um arquivo de banco de dados"},
+        {dir.path("empty.db"), "não é um arquivo de banco de dados"},
+        {dir.path("other.db"), "não é um banco de dados do Kavro ERP"},
+        {dir.path(""), "não é um arquivo."},
     };
     for (const Case& c : cases) {
         try {
             host::HostSession::open(c.file);
             ADD_FAILURE() << "opened " << qPrintable(c.file);
         } catch (const core::Error& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << qPrintable(e.message());
         }
     }
     // Nothing was written to the files it refused.
@@ -407,13 +408,20 @@ TEST(HostShell, ScreenshotAndWhatItRefuses) {
         const char* says;
     };
     const Case cases[] = {
-        {{"--db", dir.path("missing.db")}, "does not exist"},
-        {{"--db", erp, "--plugin", dir.path("nowhere.so")}, "plug-in not found"},
+        // The shell's own start-up failures follow its language too.
+        {{"--db", dir.path("missing.db")}, "O arquivo de banco de dados '"},
+        {{"--db", dir.path("missing.db"), "--lang", "2"}, "' no existe."},
+        {{"--db", dir.path("missing.db"), "--lang", "3"}, "' does not exist"},
+        {{"--db", erp, "--plugin", dir.path("nowhere.so")}, "Plug-in não encontrado"},
+        {{"--db", erp, "--plugin", dir.path("nowhere.so"), "--lang", "2"}, "Plug-in no encontrado"},
+        {{"--db", erp, "--plugin", dir.path("nowhere.so"), "--lang", "3"}, "plug-in not found"},
         {{"--db", erp, "--user", "ninguem"}, "Usuário 'ninguem' não cadastrado no banco de dados."},
         // The database's messages follow the shell's language.
         {{"--db", erp, "--user", "ninguem", "--lang", "2"}, "El usuario 'ninguem' no está registrado en la base de datos."},
         {{"--db", erp, "--user", "ninguem", "--lang", "3"}, "User 'ninguem' is not registered in the database."},
-        {{"--db", erp, "--user", "operador", "--company", "3"}, "may not work with company 3"},
+        {{"--db", erp, "--user", "operador", "--company", "3"}, "não tem acesso à empresa 3"},
+        {{"--db", erp, "--user", "operador", "--company", "3", "--lang", "2"}, "no tiene acceso a la empresa 3"},
+        {{"--db", erp, "--user", "operador", "--company", "3", "--lang", "3"}, "may not work with company 3"},
     };
     for (const Case& c : cases) {
         QFile::remove(png);
