@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include "dbfixture.h"
 #include "pgfixture.h"
 #include "platform/db/query.h"
 #include "platform/db/database.h"
@@ -138,11 +139,7 @@ TEST_F(PostgresDriverTest, ANativeQueryResetHalfWayRunsAgainFromItsStart) {
     EXPECT_FALSE(half->fetch());
     session().executeScript(QStringLiteral("UPDATE t SET name = 'one' WHERE id = 1"));
     half->execute();
-    ASSERT_TRUE(half->fetch());
-    EXPECT_EQ(half->value(0).toString(), QStringLiteral("one"));
-    ASSERT_TRUE(half->fetch());
-    EXPECT_EQ(half->value(0).toString(), QStringLiteral("dois"));
-    EXPECT_FALSE(half->fetch());
+    EXPECT_EQ(restOf(*half), (QStringList{QStringLiteral("one"), QStringLiteral("dois")}));
 }
 
 // A row another session holds is reported as busy, not waited on forever.

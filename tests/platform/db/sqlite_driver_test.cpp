@@ -139,11 +139,7 @@ TEST(SqliteDriver, AQueryResetHalfWayHoldsNoSnapshotAndRunsAgainFromItsStart) {
 
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")).toString(), QStringLiteral("one"));
     half->execute();
-    ASSERT_TRUE(half->fetch());
-    EXPECT_EQ(half->value(0).toString(), QStringLiteral("one"));
-    ASSERT_TRUE(half->fetch());
-    EXPECT_EQ(half->value(0).toString(), QStringLiteral("dois"));
-    EXPECT_FALSE(half->fetch());
+    EXPECT_EQ(restOf(*half), (QStringList{QStringLiteral("one"), QStringLiteral("dois")}));
 }
 
 }  // namespace
