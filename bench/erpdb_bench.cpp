@@ -7,6 +7,10 @@
 // that day's rows.
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -88,21 +92,44 @@ void rawInserts(const QString& path, const QList<TableShape>& shape) {
         QStringList marks;
         for (int i = 0; i < t.types.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
         const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(t.name, marks.join(u',')).toUtf8();
+        // The largest value + 1 of a NUMBER(p[,s]) column, the length of a VARCHAR2(n) one (0: no limit).
+        std::vector<qint64> limits;
+        static const QRegularExpression declared(QStringLiteral("^\\w+\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+        for (const QString& type : t.types) {
+            const auto m = declared.match(type);
+            qint64 limit = 0;
+            if (m.hasMatch() && type.startsWith(QLatin1String("NUMBER"))) {
+                limit = 1;
+                for (int d = m.captured(1).toInt() - m.captured(2).toInt(); d > 0 && limit < 1000000000; --d) limit *= 10;
+            } else if (m.hasMatch()) {
+                limit = m.captured(1).toInt();
+            }
+            limits.push_back(limit);
+        }
         sqlite3_stmt* st = nullptr;
         check(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), db);
         for (qint64 r = 0; r < t.rows; ++r) {
             for (int c = 0; c < t.types.size(); ++c) {
                 const QString& type = t.types[c];
                 if (type.startsWith(QLatin1String("NUMBER"))) {
-                    sqlite3_bind_int64(st, c + 1, 1000000 + r);
+                    // Within the declared digits: the size checks hold the peer's rows too.
+                    sqlite3_bind_int64(st, c + 1, limits[c] > 0 ? r % limits[c] : 1000000 + r);
                 } else if (type == QLatin1String("DATE")) {
                     sqlite3_bind_text(st, c + 1, "2025-03-05 00:00:00", -1, SQLITE_STATIC);
                 } else if (type == QLatin1String("BLOB")) {
                     sqlite3_bind_blob(st, c + 1, blob.constData(), static_cast<int>(blob.size()), SQLITE_STATIC);
                 } else {
                     char text[24];
-                    std::snprintf(text, sizeof text, "%c%lld", 'A' + c % 26, static_cast<long long>(r % 10000000));
-                    sqlite3_bind_text(st, c + 1, text, -1, SQLITE_TRANSIENT);
+                    const int n = std::snprintf(text, sizeof text, "%c%lld", 'A' + c % 26,
+                                                static_cast<long long>(r % 10000000));
+                    int fits = n;
+                    if (limits[c] > 0 && n > limits[c]) {  // too long: the row number in base 36, still unique
+                        fits = static_cast<int>(limits[c]);
+                        qint64 v = r;
+                        for (int i = fits - 1; i >= 0; --i, v /= 36)
+                            text[i] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[v % 36];
+                    }
+                    sqlite3_bind_text(st, c + 1, text, fits, SQLITE_TRANSIENT);
                 }
             }
             check(sqlite3_step(st), db);

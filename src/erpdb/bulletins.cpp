@@ -17,7 +17,7 @@
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
-#include "erpdb/native.h"
+#include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
 #include "platform/db/sqlite_driver.h"
@@ -281,17 +281,17 @@ qint64 key(const Row& q, int col) {
 // A kept statement, ready for its next use when this one ends.
 class Use {
 public:
-    explicit Use(Native& q) : q_(q) {}
+    explicit Use(Sql& q) : q_(q) {}
     ~Use() {
         q_.reset();
         q_.clearBindings();
     }
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
-    Native& operator*() { return q_; }
+    Sql& operator*() { return q_; }
 
 private:
-    Native& q_;
+    Sql& q_;
 };
 using Key3 = std::tuple<qint64, qint64, qint64>;
 using Key4 = std::tuple<qint64, qint64, qint64, qint64>;
@@ -475,7 +475,7 @@ const char* const kBulletinsOfDay =
 
 // The first column of a kept lookup's first row for one argument (invalid when none).
 template <typename Arg>
-QVariant lookUp(Native& q, const Arg& arg) {
+QVariant lookUp(Sql& q, const Arg& arg) {
     Use use(q);
     return q.bind(1, arg).scalar();
 }
@@ -525,7 +525,7 @@ QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& 
     QSet<qint64> existingGroups;
     bool dayCovered = false;  // an existing bulletin for the whole day
     {
-        Native q(driver,
+        Sql q(driver,
                  "SELECT ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE FROM \"KAVRO_PEC.BOLETIM_ABATE\""
                  " WHERE CODIGO_EMPRESA = ?1 AND DATA = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3");
         q.bind(1, company).bind(2, from).bind(3, kind);
@@ -555,11 +555,11 @@ QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& 
 
     // A grouped bulletin continues its group's series; a bulletin for the whole day
     // continues after every bulletin of the company, year and kind.
-    Native next(driver,
+    Sql next(driver,
                 "SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\""
                 " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3"
                 "   AND (?5 = 0 OR ID_GRUPO_ESPECIE = ?4)");
-    Native ins(driver,
+    Sql ins(driver,
                "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE\" (ID_BOLETIM_ABATE, CODIGO_EMPRESA, DATA, NUMERO, ANO,"
                " ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE, TIPO_ABATE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     QList<CreatedBulletin> created;
@@ -696,7 +696,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         Use delUse(statement(kDeletePrinted));
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertPrinted));
-        Native& ins = *insUse;
+        Sql& ins = *insUse;
         for (const Row& r : rows) {
             ins.bind(2, bulletinId);
             ins.bind(3, r.locality).bind(4, groupName).bind(5, r.species.left(30));
@@ -734,7 +734,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
     // the bulletin's day.
     qint64 bulletinsInPeriod = 0;
     if (dayB.valid && c) {
-        Native& q = statement(kBulletinsOfDay);
+        Sql& q = statement(kBulletinsOfDay);
         Use use(q);
         bulletinsInPeriod = static_cast<qint64>(q.bind(1, dayB.from).bind(2, *c).scalar().toDouble());
     }
@@ -899,7 +899,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         Use delUse(statement(kDeleteStatement));
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertStatement));
-        Native& ins = *insUse;
+        Sql& ins = *insUse;
         for (const Row& r : rows) {
             ins.bind(2, bulletinId);
             ins.bind(3, storedOrNull(r.dataIcms)).bind(4, r.especie).bind(5, r.serieIcms);

@@ -20,7 +20,7 @@
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
-#include "erpdb/native.h"
+#include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
 #include "platform/db/sqlite_driver.h"
@@ -240,12 +240,12 @@ public:
     DemoSummary run();
 
 private:
-    Native& stmt(const char* key, const char* sql) {
+    Sql& stmt(const char* key, const char* sql) {
         auto it = stmts_.find(key);
-        if (it == stmts_.end()) it = stmts_.insert(key, std::make_shared<Native>(d_, sql));
+        if (it == stmts_.end()) it = stmts_.insert(key, std::make_shared<Sql>(d_, sql));
         return *it.value();
     }
-    void insert(Native& st) {
+    void insert(Sql& st) {
         st.run();
         ++sum_.rows;
     }
@@ -263,7 +263,7 @@ private:
     DemoOptions o_;
     Rng rng_;
     DemoSummary sum_;
-    QHash<QByteArray, std::shared_ptr<Native>> stmts_;
+    QHash<QByteArray, std::shared_ptr<Sql>> stmts_;
     QList<Farm> farms_;
     QList<Producer> producers_;
     QHash<QString, QList<QString>> cepsByUf_;
@@ -275,14 +275,14 @@ private:
 };
 
 void Generator::reference() {
-    Native& st = stmt("estado", "INSERT INTO \"KAVRO_MAT.ESTADO\" (UF, DESCRICAO, CODIGO_REGIAO_UF) VALUES (?1, ?2, ?3)");
+    Sql& st = stmt("estado", "INSERT INTO \"KAVRO_MAT.ESTADO\" (UF, DESCRICAO, CODIGO_REGIAO_UF) VALUES (?1, ?2, ?3)");
     for (const StateInfo& s : kStates) {
         // The plant's state is "this state" of the movement statement.
         st.bind(1, s.uf).bind(2, QString::fromUtf8(s.name)).bind(3, qstrcmp(s.uf, "SP") == 0 ? "DE" : "FE");
         insert(st);
     }
-    Native& city = stmt("cidade", "INSERT INTO \"KAVRO_FIN.CIDADE\" (ID_CIDADE, DESCRICAO, UF) VALUES (?1, ?2, ?3)");
-    Native& cep = stmt("cep", "INSERT INTO \"KAVRO_FIN.CEP\" (CEP, CODIGO_CIDADE, LOGRADOURO) VALUES (?1, ?2, ?3)");
+    Sql& city = stmt("cidade", "INSERT INTO \"KAVRO_FIN.CIDADE\" (ID_CIDADE, DESCRICAO, UF) VALUES (?1, ?2, ?3)");
+    Sql& cep = stmt("cep", "INSERT INTO \"KAVRO_FIN.CEP\" (CEP, CODIGO_CIDADE, LOGRADOURO) VALUES (?1, ?2, ?3)");
     for (const CityInfo& c : kCities) {
         city.bind(1, c.id).bind(2, QString::fromUtf8(c.name)).bind(3, c.uf);
         insert(city);
@@ -296,14 +296,14 @@ void Generator::reference() {
             }
         }
     }
-    Native& group = stmt("grupo", "INSERT INTO \"KAVRO_PEC.GRUPO_ESPECIE\" (ID_GRUPO_ESPECIE, DESCRICAO) VALUES (?1, ?2)");
+    Sql& group = stmt("grupo", "INSERT INTO \"KAVRO_PEC.GRUPO_ESPECIE\" (ID_GRUPO_ESPECIE, DESCRICAO) VALUES (?1, ?2)");
     group.bind(1, demo::kBovinos).bind(2, "BOVINOS");
     insert(group);
     group.bind(1, demo::kBubalinos).bind(2, "BUBALINOS");
     insert(group);
-    Native& sp = stmt("especie",
+    Sql& sp = stmt("especie",
                       "INSERT INTO \"KAVRO_PEC.ESPECIE_GADO\" (ID_ESPECIE_GADO, ID_GRUPO_ESPECIE, DESCRICAO) VALUES (?1, ?2, ?3)");
-    Native& pauta = stmt("pauta",
+    Sql& pauta = stmt("pauta",
                          "INSERT INTO \"KAVRO_PEC.PAUTA_COMPRA_GADO\" (ID_ESPECIE_GADO, UF, DESCONTO_ICMS, VALOR_PAUTA)"
                          " VALUES (?1, ?2, ?3, ?4)");
     static const double kDiscounts[] = {0, 5, 10, 12.5};
@@ -319,11 +319,11 @@ void Generator::reference() {
 }
 
 void Generator::companiesAndUsers() {
-    Native& emp = stmt("empresa",
+    Sql& emp = stmt("empresa",
                        "INSERT INTO \"KAVRO_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, UF, ENDERECO, NUMERO,"
                        " CIDADE, CAE, CNAE, CGC, INSCRICAO_ESTADUAL, PORTARIA_CAT, ANO_PORTARIA_CAT,"
                        " CONTABILIZACAO_ONLINE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
-    Native& par = stmt("parametros",
+    Sql& par = stmt("parametros",
                        "INSERT INTO \"KAVRO_PEC.PARAMETROS\" (CODIGO_EMPRESA, PORTARIA_BOLETIM_ABATE,"
                        " BOLETIM_ABATE_PORTARIA_CAT, BOLETIM_ABATE_PORTARIA_CAT_ANO) VALUES (?1, ?2, ?3, ?4)");
     for (const CompanyInfo& c : kCompanies) {
@@ -339,8 +339,8 @@ void Generator::companiesAndUsers() {
         ++sum_.companies;
     }
     // ADMIN comes with the schema; the demo gives it the plant as default company.
-    Native(d_, "UPDATE \"KAVRO.USUARIO\" SET CODIGO_EMPRESA_PADRAO = 1 WHERE LOGIN = 'ADMIN'").run();
-    Native& user = stmt("usuario",
+    Sql(d_, "UPDATE \"KAVRO.USUARIO\" SET CODIGO_EMPRESA_PADRAO = 1 WHERE LOGIN = 'ADMIN'").run();
+    Sql& user = stmt("usuario",
                         "INSERT INTO \"KAVRO.USUARIO\" (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE, TODAS_EMPRESAS,"
                         " CODIGO_EMPRESA_PADRAO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     user.bind(1, demo::kReadOnlyUser).bind(2, "Consulta (somente leitura)").bind(3, 1).bind(4, 1).bind(5, 1);
@@ -349,7 +349,7 @@ void Generator::companiesAndUsers() {
     user.bind(1, demo::kRestrictedUser).bind(2, "Operador do abate").bind(3, 0).bind(4, 0).bind(5, 0);
     user.bind(6, 0).bind(7, demo::kVariantCompany);
     insert(user);
-    Native& ue = stmt("usuario_empresa",
+    Sql& ue = stmt("usuario_empresa",
                       "INSERT INTO \"KAVRO.USUARIO_EMPRESA\" (LOGIN, CODIGO_EMPRESA) VALUES (?1, ?2)");
     for (int code : {demo::kPlantCompany, demo::kVariantCompany}) {
         ue.bind(1, demo::kRestrictedUser).bind(2, code);
@@ -360,11 +360,11 @@ void Generator::companiesAndUsers() {
 
 void Generator::producers() {
     const int count = std::max(24, o_.invoicesPerDay * 3);
-    Native& ent = stmt("entidade",
+    Sql& ent = stmt("entidade",
                        "INSERT INTO \"KAVRO_VEN.ENTIDADE\" (ID_ENTIDADE, NOME, CPF_CNPJ, REGIME_ESPECIAL) VALUES (?1, ?2, ?3, ?4)");
-    Native& forn = stmt("fornecedor",
+    Sql& forn = stmt("fornecedor",
                         "INSERT INTO \"KAVRO_MAT.FORNECEDOR\" (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (?1, ?2)");
-    Native& farm = stmt("propriedade",
+    Sql& farm = stmt("propriedade",
                         "INSERT INTO \"KAVRO_PEC.PROPRIEDADE_RURAL\" (ID_PROPRIEDADE_RURAL, NOME, CEP, ID_ENTIDADE)"
                         " VALUES (?1, ?2, ?3, ?4)");
     for (int i = 0; i < count; ++i) {
@@ -432,7 +432,7 @@ void Generator::order(const QDate& day, const CompanyInfo& company, QList<OrderF
     }
 
     const qint64 oc = ++orderId_;
-    Native& ocs = stmt("ordem",
+    Sql& ocs = stmt("ordem",
                        "INSERT INTO \"KAVRO_PEC.ORDEM_COMPRA_GADO\" (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_ABATE,"
                        " DATA_ABATE, DATA_COMPRA, ID_ENTIDADE, ID_PROPRIEDADE_RURAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     ocs.bind(1, oc).bind(2, company.code).bind(3, kind).bind(4, day).bind(5, day.addDays(-rng_.between(2, 9)));
@@ -440,14 +440,14 @@ void Generator::order(const QDate& day, const CompanyInfo& company, QList<OrderF
     insert(ocs);
     ++sum_.orders;
 
-    Native& ioc = stmt("item_ordem",
+    Sql& ioc = stmt("item_ordem",
                        "INSERT INTO \"KAVRO_PEC.ITEM_ORDEM_COMPRA_GADO\" (ID_ORDEM_COMPRA_GADO, ID_ESPECIE_GADO,"
                        " QUANTIDADE, VALOR_PAUTA) VALUES (?1, ?2, ?3, ?4)");
     for (const Line& l : lines) {
         ioc.bind(1, oc).bind(2, l.sp->id).bind(3, l.heads).bind(4, core::roundHalfAway(l.sp->schedule, 2));
         insert(ioc);
     }
-    Native& rec = stmt("recebimento",
+    Sql& rec = stmt("recebimento",
                        "INSERT INTO \"KAVRO_PEC.RECEBIMENTO_GADO\" (ID_ORDEM_COMPRA_GADO, DATA_RECEBIMENTO, QUANTIDADE)"
                        " VALUES (?1, ?2, ?3)");
     int heads = 0;
@@ -460,11 +460,11 @@ void Generator::order(const QDate& day, const CompanyInfo& company, QList<OrderF
     // Producer invoices: one, or the heads split over two consecutive numbers.
     const double nfpRate = interstateRate(farm.uf, plantUf);
     const int nNfp = rng_.chance(0.3) ? 2 : 1;
-    Native& nfp = stmt("nfp",
+    Sql& nfp = stmt("nfp",
                        "INSERT INTO \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" (ID_NOTA_FISCAL_PRODUTOR, ID_ORDEM_COMPRA_GADO,"
                        " ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NUMERO_NOTA_FISCAL_PRODUTOR, ALIQUOTA_ICMS, DATA_EMISSAO,"
                        " SERIE, VALOR_TOTAL, VALOR_ICMS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    Native& infp = stmt("item_nfp",
+    Sql& infp = stmt("item_nfp",
                         "INSERT INTO \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" (ID_NOTA_FISCAL_PRODUTOR, ID_ESPECIE_GADO,"
                         " QUANTIDADE, VALOR) VALUES (?1, ?2, ?3, ?4)");
     double icmsOrigin = 0;
@@ -497,7 +497,7 @@ void Generator::order(const QDate& day, const CompanyInfo& company, QList<OrderF
     const bool otherType = rng_.chance(0.02);  // e.g. a return: not in the bulletin
     double neTotal = 0;
     for (const Line& l : lines) neTotal += core::roundHalfAway(l.heads * l.unit, 2);
-    Native& nes = stmt("nota_entrada",
+    Sql& nes = stmt("nota_entrada",
                        "INSERT INTO \"KAVRO_MAT.NOTA_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, ALIQUOTA_ICMS,"
                        " ID_PROPRIEDADE_RURAL, COMPLEMENTO, TIPO, DATA_EMISSAO, CODIGO_FORNECEDOR, CODIGO_EMPRESA,"
                        " VALOR_TOTAL) VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8, ?9, ?10)");
@@ -507,7 +507,7 @@ void Generator::order(const QDate& day, const CompanyInfo& company, QList<OrderF
     nes.bind(7, storedDateTime(issued)).bind(8, p.supplier).bind(9, company.code).bind(10, neTotal);
     insert(nes);
     ++sum_.entryInvoices;
-    Native& it = stmt("item_especie",
+    Sql& it = stmt("item_especie",
                       "INSERT INTO \"KAVRO_PEC.ITEM_ESPECIE_NOTA\" (SEQUENCIAL_NOTA_ENTRADA, ID_ESPECIE_GADO, QUANTIDADE,"
                       " VALOR_UNITARIO, ALIQUOTA_ICMS, VALOR_TOTAL) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     for (const Line& l : lines) {
@@ -517,18 +517,18 @@ void Generator::order(const QDate& day, const CompanyInfo& company, QList<OrderF
     }
 
     // Settlements: now and then a cancelled one came first.
-    Native& ac = stmt("acerto",
+    Sql& ac = stmt("acerto",
                       "INSERT INTO \"KAVRO_PEC.ACERTO\" (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ICMS_ORIGEM,"
                       " VALOR_BRUTO, DATA_ICMS, CIDADE_ICMS, ESPECIE_ICMS, DOCUMENTO_ICMS, SERIE_ICMS, DATA_ACERTO)"
                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    Native& anf = stmt("acerto_nf",
+    Sql& anf = stmt("acerto_nf",
                        "INSERT INTO \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" (SEQUENCIAL_NOTA_ENTRADA, ID_ACERTO, TIPO_NOTA)"
                        " VALUES (?1, ?2, 'N')");
-    Native& lot = stmt("lote",
+    Sql& lot = stmt("lote",
                        "INSERT INTO \"KAVRO_PEC.LOTE_ABATE\" (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, DATA_ABATE) VALUES (?1, ?2, ?3)");
-    Native& al = stmt("acerto_lote",
+    Sql& al = stmt("acerto_lote",
                       "INSERT INTO \"KAVRO_PEC.ACERTO_LOTE\" (ID_ACERTO, ID_LOTE_ABATE) VALUES (?1, ?2)");
-    Native& lap = stmt("lote_preco",
+    Sql& lap = stmt("lote_preco",
                        "INSERT INTO \"KAVRO_PEC.LOTE_ABATE_PRECO\" (ID_LOTE_ABATE, ID_ESPECIE_GADO_NOTA, PESO, PRECO_KG)"
                        " VALUES (?1, ?2, ?3, ?4)");
     const qint64 lotId = ++lotId_;
@@ -587,7 +587,7 @@ void Generator::complement(const QDate& day, const CompanyInfo& company) {
         const qint64 ne = ++neId_;
         const double value = core::roundHalfAway(800 + 4000 * rng_.real(), 2);
         const double rate = interstateRate(farm.uf, plantUf);
-        Native& nes = stmt("complemento",
+        Sql& nes = stmt("complemento",
                            "INSERT INTO \"KAVRO_MAT.NOTA_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE,"
                            " ALIQUOTA_ICMS, ID_PROPRIEDADE_RURAL, COMPLEMENTO, DATA_EMISSAO, CODIGO_FORNECEDOR,"
                            " CODIGO_EMPRESA, VALOR_TOTAL) VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, ?8, ?9)");
@@ -595,7 +595,7 @@ void Generator::complement(const QDate& day, const CompanyInfo& company) {
         nes.bind(6, storedDateTime(QDateTime(day, QTime(rng_.between(8, 17), 0)))).bind(7, p.supplier);
         nes.bind(8, company.code).bind(9, value);
         insert(nes);
-        Native& trib = stmt("tributacao",
+        Sql& trib = stmt("tributacao",
                             "INSERT INTO \"KAVRO_MAT.TRIBUTACAO_ENTRADA\" (SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO,"
                             " BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO) VALUES (?1, 1, ?2, ?3, ?4)");
         trib.bind(1, ne).bind(2, value).bind(3, rate).bind(4, core::roundHalfAway(value * rate / 100.0, 2));
@@ -607,10 +607,10 @@ void Generator::complement(const QDate& day, const CompanyInfo& company) {
 }
 
 void Generator::bulletins(const QDate& day, const QList<OrderFacts>& facts) {
-    Native& upd = stmt("saldo",
+    Sql& upd = stmt("saldo",
                        "UPDATE \"KAVRO_PEC.BOLETIM_ABATE\" SET SALDO_PROXIMO_BOLETIM = ?2, QTDE_SAIDA_EMPE = ?3,"
                        " DESCRICAO_SAIDA1 = ?4, QUANTIDADE_SAIDA1 = ?5, OBSERVACAO = ?6 WHERE ID_BOLETIM_ABATE = ?1");
-    Native& cert = stmt("certificado",
+    Sql& cert = stmt("certificado",
                         "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO\" (ID_BOLETIM_ABATE_CERTIFICADO,"
                         " ID_BOLETIM_ABATE, NUMERO_CERTIFICADO, UF, VALOR_CREDITO, TIPO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     const QList<QVariantList> dayGroups = readDayRows(d_, kDayGroups, day);
@@ -661,7 +661,7 @@ void Generator::accountingPeriods() {
     // Monthly periods of the companies that account online, from two months before the
     // last day's month at least; a month that ended more than a week before the last day
     // is closed (so there is always a closed one).
-    Native& per = stmt("periodo",
+    Sql& per = stmt("periodo",
                        "INSERT INTO \"KAVRO_FIS.PERIODO_CONTABIL\" (CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, FECHADO)"
                        " VALUES (?1, ?2, ?3, ?4)");
     for (const CompanyInfo& c : kCompanies) {
@@ -767,7 +767,7 @@ DemoSummary createDatabaseFile(const QString& path, const DemoOptions* demo, boo
         // Created once the keys are written, so that they count on above them.
         createSequences(*driver);
         {
-            Native check(*driver, "PRAGMA foreign_key_check");
+            Sql check(*driver, "PRAGMA foreign_key_check");
             if (check.step())
                 throw core::Error(QStringLiteral("the new database breaks a foreign key of %1").arg(check.text(0)));
         }

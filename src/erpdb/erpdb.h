@@ -29,7 +29,7 @@ class Statement;
 
 namespace erpdb {
 
-class Native;
+class Sql;
 
 // PRAGMA application_id of an ERP database ("KVRO") and its schema version
 // (PRAGMA user_version): what tells an ERP database from another SQLite file.
@@ -164,7 +164,7 @@ public:
 
     // A statement of the routines (native SQL text that lives for the program's life),
     // prepared once per connection.
-    Native& statement(const char* sql);
+    Sql& statement(const char* sql);
 
     // The rows of a query over a whole day (native SQL that lives for the program's life,
     // ?1 and ?2 the day's bounds), read once and kept for the day's other bulletins. A
@@ -186,7 +186,7 @@ private:
     QHash<QString, QString> nls_;
     QList<Inconsistency> pending_;
     QHash<QString, std::shared_ptr<db::Statement>> sequenceStatements_;
-    QHash<const char*, std::shared_ptr<Native>> statements_;
+    QHash<const char*, std::shared_ptr<Sql>> statements_;
     struct DayRows {
         QDate day;
         QList<QVariantList> rows;

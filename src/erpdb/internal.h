@@ -13,7 +13,7 @@ class SqliteDriver;
 
 namespace erpdb {
 
-class Native;
+class Sql;
 
 // An argument as the database reads it: NULL stays empty; a text holding a number
 // converts (blanks around it allowed); any other text raises ORA-01722.
@@ -43,7 +43,7 @@ struct CreatedBulletin {
 // Every row of a native query whose ?1 and ?2 are a day's bounds.
 QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day);
 // The same with a kept statement.
-QList<QVariantList> readDayRows(Native& statement, const QDate& day);
+QList<QVariantList> readDayRows(Sql& statement, const QDate& day);
 // The day's slaughtered species groups: rows of company, kind and group.
 extern const char* const kDayGroups;
 

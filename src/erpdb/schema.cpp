@@ -5,12 +5,11 @@
 // SQLite does not make a non-INTEGER primary key NOT NULL by itself, so every key column
 // says so. Columns the screens never name have defaults or accept NULL, so that a row can
 // be inserted naming only the columns the library uses.
-#include <sqlite3.h>
 
 #include <QRegularExpression>
 
 #include "erpdb/erpdb.h"
-#include "erpdb/native.h"
+#include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/db/sqlite_driver.h"
 
@@ -501,7 +500,7 @@ void createSchema(db::SqliteDriver& driver) {
     try {
         driver.executeScript(QString::fromUtf8(kDdl));
         createSizeChecks(driver);
-        Native msg(driver,
+        Sql msg(driver,
                    "INSERT INTO \"KAVRO.MENSAGEM_ERRO\" (ID_MENSAGEM_ERRO, CODIGO_ERRO, TEXTO_TECNICO, MENSAGEM)"
                    " VALUES (?1, ?2, ?3, ?4)");
         qint64 id = 0;
@@ -510,7 +509,7 @@ void createSchema(db::SqliteDriver& driver) {
             if (m.technical) msg.bind(3, m.technical); else msg.bindNull(3);
             msg.bind(4, QString::fromUtf8(m.message)).run();
         }
-        Native user(driver,
+        Sql user(driver,
                     "INSERT INTO \"KAVRO.USUARIO\" (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE, TODAS_EMPRESAS)"
                     " VALUES (?1, ?2, 0, 0, 0, 1)");
         user.bind(1, kAdminUser).bind(2, "Administrador").run();
@@ -540,14 +539,14 @@ void createSizeChecks(db::SqliteDriver& driver) {
         QStringLiteral("^NUMBER\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\)"), QRegularExpression::CaseInsensitiveOption);
     QStringList tables;
     {
-        Native q(driver, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name");
+        Sql q(driver, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name");
         while (q.step()) tables << q.text(0);
     }
     QString script;
     for (const QString& table : tables) {
         const QString schema = table.section(u'.', 0, 0), name = table.section(u'.', 1);
         QStringList checks, columns;
-        Native cols(driver, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        Sql cols(driver, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
         cols.bind(1, table);
         while (cols.step()) {
             const QString col = cols.text(0), type = cols.text(1).trimmed();
@@ -589,15 +588,15 @@ void createSizeChecks(db::SqliteDriver& driver) {
 }
 
 bool hasSizeChecks(db::SqliteDriver& driver) {
-    Native q(driver, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?1 LIMIT 1");
+    Sql q(driver, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?1 LIMIT 1");
     q.bind(1, QStringLiteral("%") + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("%"));
     return q.step();
 }
 
 int schemaVersion(db::SqliteDriver& driver) {
-    Native app(driver, "PRAGMA application_id");
+    Sql app(driver, "PRAGMA application_id");
     if (!app.step() || app.integer(0) != kApplicationId) return 0;
-    Native ver(driver, "PRAGMA user_version");
+    Sql ver(driver, "PRAGMA user_version");
     return ver.step() ? static_cast<int>(ver.integer(0)) : 0;
 }
 

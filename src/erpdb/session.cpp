@@ -1,4 +1,3 @@
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -7,7 +6,7 @@
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
-#include "erpdb/native.h"
+#include "erpdb/sql.h"
 #include "oradialect/dialect.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
@@ -88,7 +87,7 @@ Session::~Session() = default;
 
 void Session::login(const QString& user) {
     const QString login = user.trimmed().toUpper();
-    Native q(driver_,
+    Sql q(driver_,
              "SELECT ATIVO, CODIGO_EMPRESA_PADRAO FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1");
     q.bind(1, login);
     if (login.isEmpty() || !q.step())
@@ -104,7 +103,7 @@ void Session::login(const QString& user) {
         company_ = static_cast<qint64>(preferred.toDouble());
         return;
     }
-    Native first(driver_, "SELECT CODIGO_EMPRESA FROM \"KAVRO_FIS.EMPRESA\" ORDER BY CODIGO_EMPRESA");
+    Sql first(driver_, "SELECT CODIGO_EMPRESA FROM \"KAVRO_FIS.EMPRESA\" ORDER BY CODIGO_EMPRESA");
     while (first.step()) {
         const qint64 code = first.integer(0);
         if (permissaoEmpresa(code) == 1) {
@@ -129,7 +128,7 @@ void Session::setNlsParameters() {
 namespace {
 QVariant userFlag(db::SqliteDriver& driver, const QString& user, const char* column) {
     if (user.isEmpty()) return {};
-    Native q(driver, QStringLiteral("SELECT %1 FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1").arg(QLatin1String(column)));
+    Sql q(driver, QStringLiteral("SELECT %1 FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1").arg(QLatin1String(column)));
     q.bind(1, user);
     return q.scalar();
 }
@@ -160,7 +159,7 @@ void Session::checkWrite(db::SqliteDriver::WriteKind kind, const QString& table)
 int Session::permissaoEmpresa(const QVariant& company) {
     const auto code = numberArg(company);
     if (!code || user_.isEmpty()) return 0;
-    Native q(driver_,
+    Sql q(driver_,
              "SELECT 1 FROM \"KAVRO.USUARIO\" U JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = ?2"
              " WHERE U.LOGIN = ?1 AND U.ATIVO = 1 AND (U.TODAS_EMPRESAS = 1 OR EXISTS ("
              "   SELECT 1 FROM \"KAVRO.USUARIO_EMPRESA\" UE"
@@ -176,7 +175,7 @@ QString Session::mensagemErro(const QVariant& technical) {
     const QRegularExpressionMatch m = codeRx.match(text);
     if (m.hasMatch()) {
         const QString code = m.captured(0);
-        Native q(driver_,
+        Sql q(driver_,
                  "SELECT TEXTO_TECNICO, MENSAGEM FROM \"KAVRO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO = ?1"
                  " ORDER BY TEXTO_TECNICO IS NULL, ID_MENSAGEM_ERRO");
         q.bind(1, code);
@@ -205,7 +204,7 @@ QString Session::mensagemErro(const QVariant& technical) {
 // ---- accounting ---------------------------------------------------------------------------
 
 void Session::noteRejection(qint64 bulletinId, const QString& operation) {
-    Native q(driver_,
+    Sql q(driver_,
              "SELECT B.CODIGO_EMPRESA, B.DATA, B.NUMERO, B.ANO, G.DESCRICAO, P.DATA_INICIAL, P.DATA_FINAL"
              "  FROM \"KAVRO_PEC.BOLETIM_ABATE\" B"
              "  LEFT JOIN \"KAVRO_PEC.GRUPO_ESPECIE\" G ON G.ID_GRUPO_ESPECIE = B.ID_GRUPO_ESPECIE"
@@ -243,7 +242,7 @@ void Session::gravaInconsistencia() {
     if (pending_.isEmpty()) return;
     const QList<Inconsistency> items = pending_;
     atomically(driver_, QStringLiteral("erpdb_grava"), [&] {
-        Native ins(driver_,
+        Sql ins(driver_,
                    "INSERT INTO \"KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO\""
                    " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -269,7 +268,7 @@ QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& y
     // A series numbered per species group names its group; without one, the latest bulletin
     // of that number answers (a series for the whole day runs across the groups).
     const auto g = numberArg(group);
-    Native q(driver_,
+    Sql q(driver_,
              "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
              " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
              "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
@@ -279,20 +278,20 @@ QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& y
     return q.scalar();
 }
 
-Native& Session::statement(const char* sql) {
+Sql& Session::statement(const char* sql) {
     auto it = statements_.find(sql);
-    if (it == statements_.end()) it = statements_.insert(sql, std::make_shared<Native>(driver_, sql));
+    if (it == statements_.end()) it = statements_.insert(sql, std::make_shared<Sql>(driver_, sql));
     return *it.value();
 }
 
 // ---- a day's rows ----------------------------------------------------------------------------
 
 QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day) {
-    Native q(driver, sql);
+    Sql q(driver, sql);
     return readDayRows(q, day);
 }
 
-QList<QVariantList> readDayRows(Native& q, const QDate& day) {
+QList<QVariantList> readDayRows(Sql& q, const QDate& day) {
     q.reset();  // a kept statement may have stopped half-way
     q.bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
     QList<QVariantList> rows;
@@ -309,9 +308,9 @@ QList<QVariantList> readDayRows(Native& q, const QDate& day) {
 
 // What this connection changed (rolled-back changes count too) and what others committed.
 QPair<qint64, qint64> Session::changeStamp() {
-    Native& version = statement("PRAGMA data_version");
+    Sql& version = statement("PRAGMA data_version");
     const qint64 v = version.scalar().toLongLong();
-    return {static_cast<qint64>(sqlite3_total_changes64(driver_.handle())), v};
+    return {driver_.totalChanges(), v};
 }
 
 void Session::beginDayRows() {
@@ -320,7 +319,7 @@ void Session::beginDayRows() {
     dayRows_.clear();
     // Rows read while a transaction is open may yet be rolled back: they are good only once
     // the routine has committed (keepDayRows).
-    dayStamp_ = sqlite3_get_autocommit(driver_.handle()) ? now : qMakePair(qint64(-1), qint64(-1));
+    dayStamp_ = driver_.autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
 }
 
 QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {
@@ -387,21 +386,6 @@ void requireArgs(const char* routine, const QVariantList& args, int n) {
                               .arg(QString::fromLatin1(routine).section(u'.', -1)));
 }
 
-// The accounting triggers' note: ERPDB_CTB_REJEITA(bulletin, 'U' | 'D').
-void ctbRejeita(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* session = static_cast<Session*>(sqlite3_user_data(ctx));
-    try {
-        if (argc == 2 && sqlite3_value_type(argv[0]) != SQLITE_NULL) {
-            const auto* op = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-            session->noteRejection(sqlite3_value_int64(argv[0]),
-                                   QString::fromUtf8(op ? op : "U"));
-        }
-        sqlite3_result_int(ctx, 1);
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<Session> install(db::Connection& connection) {
@@ -418,7 +402,7 @@ std::shared_ptr<Session> install(db::SqliteDriver& driver) {
 
 void createSequences(db::SqliteDriver& driver) {
     for (const SequenceInfo& seq : sequences()) {
-        Native q(driver, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM \"%2\"").arg(seq.keyColumn, seq.table));
+        Sql q(driver, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM \"%2\"").arg(seq.keyColumn, seq.table));
         driver.dialect().createSequence(seq.name, static_cast<qint64>(q.scalar().toDouble()));
     }
 }
@@ -428,9 +412,9 @@ namespace {
 // The sequences that exist, read without writing (none before the first one is created).
 QSet<QString> existingSequences(db::SqliteDriver& driver) {
     QSet<QString> names;
-    Native table(driver, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ORA$SEQUENCES'");
+    Sql table(driver, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ORA$SEQUENCES'");
     if (!table.step()) return names;
-    Native q(driver, "SELECT NAME FROM \"ORA$SEQUENCES\"");
+    Sql q(driver, "SELECT NAME FROM \"ORA$SEQUENCES\"");
     while (q.step()) names.insert(q.text(0));
     return names;
 }
@@ -520,9 +504,15 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
     });
     driver.setWriteCheck([s](db::SqliteDriver::WriteKind kind, const QString& table) { s->checkWrite(kind, table); });
 
-    if (sqlite3_create_function_v2(driver.handle(), "ERPDB_CTB_REJEITA", 2, SQLITE_UTF8, s,
-                                   ctbRejeita, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw core::Error(QString::fromUtf8(sqlite3_errmsg(driver.handle())));
+    // The accounting triggers' note: ERPDB_CTB_REJEITA(bulletin, 'U' | 'D').
+    d.registerFunction(QStringLiteral("ERPDB_CTB_REJEITA"), 2, [s](const QVariantList& a) {
+        const auto bulletin = numberArg(a.value(0));
+        if (bulletin) {
+            const QString op = textArg(a.value(1));
+            s->noteRejection(static_cast<qint64>(*bulletin), op.isEmpty() ? QStringLiteral("U") : op);
+        }
+        return QVariant(1);
+    });
     return owned;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/updatesql.h"
+#include "platform/ui/dbctrlgrid.h"
 #include "platform/ui/form.h"
 
 class QLabel;

@@ -8,7 +8,7 @@
 
 #include "erpdb/demo.h"
 #include "erpdb/erpdb.h"
-#include "erpdb/native.h"
+#include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
@@ -37,16 +37,16 @@ struct Demo {
         session->login(erpdb::kAdminUser);
     }
     db::SqliteDriver& driver() { return static_cast<db::SqliteDriver&>(conn->driver()); }
-    QVariant scalar(const char* sql) { return erpdb::Native(driver(), sql).scalar(); }
+    QVariant scalar(const char* sql) { return erpdb::Sql(driver(), sql).scalar(); }
     qint64 count(const char* sql) { return static_cast<qint64>(scalar(sql).toDouble()); }
 
     // Every row of every table, in key order.
     QByteArray contentHash() {
         QCryptographicHash h(QCryptographicHash::Sha256);
-        erpdb::Native tables(driver(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ORA$%'"
+        erpdb::Sql tables(driver(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'ORA$%'"
                                        " ORDER BY name");
         while (tables.step()) {
-            erpdb::Native rows(driver(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tables.text(0)));
+            erpdb::Sql rows(driver(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tables.text(0)));
             while (rows.step())
                 for (int c = 0; c < rows.columnCount(); ++c) {
                     const QVariant v = rows.value(c);
@@ -168,6 +168,6 @@ TEST(ErpDemo, RefusesToOverwriteAndReplacesOnRequest) {
     // Only the database is left in the folder, its log folded in.
     EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"erp.db"});
     auto driver = db::SqliteDriver::open(path);
-    EXPECT_EQ(erpdb::Native(*driver, "SELECT COUNT(*) FROM \"KAVRO_PEC.ORDEM_COMPRA_GADO\"").scalar().toInt(), 6);
+    EXPECT_EQ(erpdb::Sql(*driver, "SELECT COUNT(*) FROM \"KAVRO_PEC.ORDEM_COMPRA_GADO\"").scalar().toInt(), 6);
     EXPECT_EQ(sum.orders, 6);
 }

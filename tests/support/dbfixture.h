@@ -1,5 +1,6 @@
 #pragma once
 // A private SQLite database in native SQL, attached to a "Data_Base" of its own.
+#include <QStringList>
 #include <memory>
 
 #include "platform/db/connection.h"
@@ -24,3 +25,10 @@ struct NativeDb {
     }
     QVariant scalar(const QString& sql) { return conn->scalar(sql); }
 };
+
+// The first column of the rows a run has left, as texts.
+inline QStringList restOf(db::Statement& st) {
+    QStringList rows;
+    while (st.fetch()) rows << st.value(0).toString();
+    return rows;
+}

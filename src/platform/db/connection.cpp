@@ -8,6 +8,7 @@
 namespace db {
 
 Statement::~Statement() = default;
+void Statement::reset() {}
 void Statement::readRow(QVariant* out) const {
     for (int i = 0, n = columnCount(); i < n; ++i) out[i] = value(i);
 }

@@ -28,6 +28,9 @@ public:
     // The whole current row into out[0 .. columnCount()), as value() gives each.
     virtual void readRow(QVariant* out) const;
     virtual qint64 rowsAffected() const = 0;
+    // Ends a run before its last row: what the run holds (a read snapshot, a cursor) is
+    // released; the bindings stay for the next execute().
+    virtual void reset();
 };
 
 // A database engine behind a Connection.
@@ -37,6 +40,11 @@ public:
     virtual QString name() const = 0;
     // Prepares a statement in the host's SQL dialect. Throws core::Error.
     virtual std::unique_ptr<Statement> prepare(const QString& text) = 0;
+    // A statement in the engine's own SQL, untranslated, for the database side (schema,
+    // routines). Parameters are positional, named "1", "2" ...
+    virtual std::unique_ptr<Statement> prepareNative(const QString& text) = 0;
+    // Runs script text of the engine's own SQL (several statements).
+    virtual void executeScript(const QString& sql) = 0;
     virtual bool inTransaction() const = 0;
     virtual void startTransaction() = 0;
     virtual void commit() = 0;

@@ -188,6 +188,14 @@ public:
         return true;
     }
 
+    // The rows came whole with the result: ending the run early only lets them go.
+    void reset() override {
+        PQclear(result_);
+        result_ = nullptr;
+        row_ = -1;
+        rows_ = 0;
+    }
+
     QVariant value(int index) const override { return cell(index); }
     void readRow(QVariant* out) const override {
         for (int i = 0, n = static_cast<int>(columns_.size()); i < n; ++i) out[i] = cell(i);

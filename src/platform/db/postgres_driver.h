@@ -38,9 +38,9 @@ public:
     QString name() const override { return QStringLiteral("POSTGRESQL"); }
     std::unique_ptr<Statement> prepare(const QString& text) override;
     // A statement in PostgreSQL's own SQL ($1, $2 ... parameters named "1", "2" ...).
-    std::unique_ptr<Statement> prepareNative(const QString& text);
+    std::unique_ptr<Statement> prepareNative(const QString& text) override;
     // Runs PostgreSQL script text (several statements) natively.
-    void executeScript(const QString& sql);
+    void executeScript(const QString& sql) override;
 
     bool inTransaction() const override { return explicitTx_; }
     void startTransaction() override;

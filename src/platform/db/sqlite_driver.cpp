@@ -201,7 +201,7 @@ public:
     }
 
     void execute() override {
-        if (!driver_->explicitTx_) driver_->checkAlive();  // a transaction checked at its start
+        if (sqlite3_get_autocommit(driver_->db_)) driver_->checkAlive();  // a transaction is checked at its start
         if (translation_) driver_->checkWrite(*translation_);
         finishOwnTransaction(true);
         sqlite3_reset(stmt_);
@@ -262,6 +262,13 @@ public:
     }
 
     qint64 rowsAffected() const override { return rowsAffected_; }
+
+    void reset() override {
+        sqlite3_reset(stmt_);
+        pending_ = false;
+        done_ = true;
+        finishOwnTransaction(true);
+    }
 
 private:
     void finishOwnTransaction(bool commit) {
@@ -500,6 +507,10 @@ QByteArray SqliteDriver::fileHeader(const QString& path, int n, QString* error) 
     return bytes;
 }
 
+qint64 SqliteDriver::totalChanges() const { return sqlite3_total_changes64(db_); }
+
+bool SqliteDriver::autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
+
 void SqliteDriver::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
 
 void SqliteDriver::keepUntilClose(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
@@ -667,6 +678,7 @@ void SqliteDriver::runBlockCommit(bool commitWork) {
 // once (waiting within the busy timeout), so that nothing it reads first can go stale.
 void SqliteDriver::beginSavepoint(const QString& name, bool forWriting) {
     const bool outer = sqlite3_get_autocommit(db_) != 0;
+    if (outer) checkAlive();
     if (outer && forWriting) exec("BEGIN IMMEDIATE");
     try {
         exec(("SAVEPOINT \"" + name + "\"").toUtf8().constData());

@@ -47,9 +47,9 @@ public:
     QString name() const override { return QStringLiteral("SQLITE"); }
     std::unique_ptr<Statement> prepare(const QString& text) override;
     // A statement in SQLite's own SQL, for the database side (schema, routines).
-    std::unique_ptr<Statement> prepareNative(const QString& text);
+    std::unique_ptr<Statement> prepareNative(const QString& text) override;
     // Runs SQLite script text (several statements) natively.
-    void executeScript(const QString& sql);
+    void executeScript(const QString& sql) override;
 
     // How long a statement waits for another session's write lock before ORA-00054
     // (10 s unless set).
@@ -83,6 +83,12 @@ public:
     enum class WriteKind { Insert, Update, Delete };
     using WriteCheck = std::function<void(WriteKind kind, const QString& table)>;
     void setWriteCheck(WriteCheck check) { writeCheck_ = std::move(check); }
+
+    // Rows this connection has changed since it opened (rolled-back changes count too), and
+    // whether no transaction of any kind is open: what tells the database side that rows it
+    // read earlier may have changed.
+    qint64 totalChanges() const;
+    bool autocommit() const;
 
     sqlite3* handle() const { return db_; }
     QString path() const { return path_; }

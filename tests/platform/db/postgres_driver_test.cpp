@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include "support/dbfixture.h"
 #include "support/pgfixture.h"
 #include "platform/db/query.h"
 #include "platform/db/database.h"
@@ -121,6 +122,24 @@ TEST_F(PostgresDriverTest, FailedStatementInATransactionUndoesOnlyItself) {
     d.releaseSavepoint(QStringLiteral("s"));
     auto other = open();
     EXPECT_EQ(db::Connection(std::move(other)).scalar(QStringLiteral("SELECT COUNT(*) FROM KAVRO.T")).toInt(), 4);
+}
+
+// A native statement ($1 named "1") stopped after its first row and reset is over; run
+// again with the bindings it had, it starts from its first row.
+TEST_F(PostgresDriverTest, ANativeQueryResetHalfWayRunsAgainFromItsStart) {
+    session().executeScript(QStringLiteral("CREATE TABLE t (id integer, name text);"
+                                           "INSERT INTO t VALUES (1, 'um'), (2, 'dois');"));
+    auto half = session().prepareNative(QStringLiteral("SELECT name FROM t WHERE id >= $1 ORDER BY id"));
+    ASSERT_EQ(half->parameterNames(), QStringList{QStringLiteral("1")});
+    half->bind(0, 1);
+    half->execute();
+    ASSERT_TRUE(half->fetch());
+    EXPECT_EQ(half->value(0).toString(), QStringLiteral("um"));
+    half->reset();
+    EXPECT_FALSE(half->fetch());
+    session().executeScript(QStringLiteral("UPDATE t SET name = 'one' WHERE id = 1"));
+    half->execute();
+    EXPECT_EQ(restOf(*half), (QStringList{QStringLiteral("one"), QStringLiteral("dois")}));
 }
 
 // A row another session holds is reported as busy, not waited on forever.

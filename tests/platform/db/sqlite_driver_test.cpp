@@ -117,4 +117,29 @@ TEST(SqliteDriver, AStatementRunAgainStartsFreshAndSeesTheTableAsItIsNow) {
     EXPECT_EQ(st->value(1).toString(), QStringLiteral("three"));
 }
 
+// A query stopped after its first row and reset leaves no read snapshot behind: the
+// connection then sees what another session committed, and the same statement runs again
+// from its first row with the bindings it had.
+TEST(SqliteDriver, AQueryResetHalfWayHoldsNoSnapshotAndRunsAgainFromItsStart) {
+    NativeDb db("CREATE TABLE T (ID NUMBER, NAME VARCHAR2(10));"
+                "INSERT INTO T VALUES (1, 'um'); INSERT INTO T VALUES (2, 'dois');",
+                true);
+    auto half = db.driver->prepareNative(QStringLiteral("SELECT NAME FROM T WHERE ID >= ?1 ORDER BY ID"));
+    half->bind(0, 1);
+    half->execute();
+    ASSERT_TRUE(half->fetch());
+    EXPECT_EQ(half->value(0).toString(), QStringLiteral("um"));
+    half->reset();
+    EXPECT_FALSE(half->fetch());
+
+    auto other = db::SqliteDriver::open(db.dir.path("t.db"), false);
+    other->setBusyTimeout(100);
+    other->setTranslate(db::SqliteDriver::Translate::None);
+    other->executeScript(QStringLiteral("UPDATE T SET NAME = 'one' WHERE ID = 1"));
+
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")).toString(), QStringLiteral("one"));
+    half->execute();
+    EXPECT_EQ(restOf(*half), (QStringList{QStringLiteral("one"), QStringLiteral("dois")}));
+}
+
 }  // namespace
