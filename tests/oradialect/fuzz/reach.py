@@ -69,12 +69,14 @@ def main():
         end = next(i for i in range(start, len(lines)) if lines[i] == "}") + 1
         return start, end
 
-    for title, sig in (("TO_CHAR date elements", "bool formatDate("), ("TO_DATE date elements", "bool parseWithMask(")):
+    # (parsing skips FM and FX before its switch: their labels there never run)
+    for title, sig, skip in (("TO_CHAR date elements", "bool formatDate(", ("Literal",)),
+                             ("TO_DATE date elements", "bool parseWithMask(", ("Literal", "FM", "FX"))):
         lo, hi = func_range(sig)
         labels = {}
         for ln in range(lo, hi + 1):
             for m in re.finditer(r"case DE::(\w+):", lines[ln - 1]):
-                if m.group(1) in ("Literal",):
+                if m.group(1) in skip:
                     continue
                 labels[m.group(1)] = labels.get(m.group(1), 0) + count_at(segs, ln, m.start() + 1)
         hit = [k for k, v in labels.items() if v > 0]
