@@ -2,7 +2,9 @@
 function(kavro_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(KAVRO_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # Undefined behaviour stops the process (a failed test) instead of printing a line and going on.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                             -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -5,12 +5,21 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "oradialect/dialect.h"
 #include "platform/core/error.h"
 
 namespace {
+
+// KAVRO_FUZZ_VERBOSE=1 prints what became of each input (for writing seeds that get far).
+const bool kVerbose = std::getenv("KAVRO_FUZZ_VERBOSE") != nullptr;
+
+void report(const char* what, const QString& detail) {
+    if (kVerbose) std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail.left(300)));
+}
 
 struct Target {
     sqlite3* db = nullptr;
@@ -45,7 +54,7 @@ struct Target {
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = t.sql.toUtf8();
         if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
-            dialect->oracleMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), &t);
+            report("prepare", dialect->oracleMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), &t));
             sqlite3_finalize(st);
             return;
         }
@@ -66,9 +75,12 @@ struct Target {
         }
         steps = 0;
         int rc = SQLITE_ROW;
-        for (int rows = 0; rows < 20 && rc == SQLITE_ROW; ++rows) rc = sqlite3_step(st);
+        int rows = 0;
+        for (; rows < 20 && rc == SQLITE_ROW; ++rows) rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            dialect->oracleMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), &t);
+            report("run", dialect->oracleMessage(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), &t));
+        else
+            report("ran", QString::number(rows) + QStringLiteral(" steps"));
         sqlite3_finalize(st);
     }
 
@@ -97,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const core::Error& e) {
         // a clear Oracle-style message is the expected outcome for bad text
         if (!e.message().startsWith(QLatin1String("ORA-"))) __builtin_trap();
+        report("translate", e.message());
     }
     return 0;
 }

@@ -1,0 +1,1 @@
+SELECT TO_CHAR(DATA, 'MM MON Mon mon MONTH Month month'), TO_CHAR(DATA, 'DD DDD D DY Dy dy DAY Day day WW W') FROM KAVRO_PEC.T

@@ -1,0 +1,1 @@
+SELECT NVL(NOME, 'P'), NVL(V, 0) + 1, NVL2(NOME, UPPER(NOME), 'vazio'), COALESCE(NOME, TO_CHAR(V), 'x'), NULLIF(NOME, 'a'), DECODE(ID, 1, 'um', 2, 'dois', 'outro'), DECODE(NOME, NULL, 'nulo', NOME), CASE WHEN V > 0 THEN 'p' WHEN V < 0 THEN 'n' ELSE 'z' END, CASE ID WHEN 1 THEN 'a' END FROM KAVRO_PEC.T

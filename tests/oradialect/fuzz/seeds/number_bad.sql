@@ -1,0 +1,1 @@
+SELECT ID FROM KAVRO_PEC.T WHERE '1,5' * 1 > 0 OR V / 0 > 1 OR LN(-1) > 0 OR SQRT(-1) > 0

@@ -1,0 +1,1 @@
+SELECT LPAD(ID, 5, '0'), LPAD(NOME, 3), RPAD(NOME, 8, '*-'), RPAD(V, 2), LTRIM('  x'), LTRIM('xxyz', 'x'), RTRIM('x  '), RTRIM('x--', '-'), TRIM('  a  '), TRIM(LEADING '0' FROM '0012'), TRIM(TRAILING '0' FROM '1200'), TRIM(BOTH 'x' FROM 'xax') FROM KAVRO_PEC.T
