@@ -167,6 +167,15 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         // a mask: drop its group separators and currency signs from the text
         const QString mask = text(argv[1]).toUpper();
         QString t = text(argv[0]).trimmed();
+        if (argc == 3 && !isNull(argv[2])) {
+            NumericChars chars;
+            ConversionError err;
+            if (!parseNlsNumericChars(text(argv[2]), chars, err)) {
+                fail(ctx, err);
+                return;
+            }
+            t = toDefaultNumericChars(t, mask, chars);
+        }
         if (mask.contains(u',') || mask.contains(u'G')) t.remove(u',');
         if (mask.contains(u'$')) t.remove(u'$');
         if (t.endsWith(u'-') && mask.endsWith(QLatin1String("MI"))) t = u'-' + t.chopped(1);
@@ -179,6 +188,15 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     fnNum(ctx, 1, argv);
+}
+
+// TO_CHAR's third argument on a formatted number: the mask's D and G in the characters it names.
+bool withNls(int argc, sqlite3_value** argv, QString& formatted, ConversionError& err) {
+    if (argc < 3 || isNull(argv[2])) return true;
+    NumericChars chars;
+    if (!parseNlsNumericChars(text(argv[2]), chars, err)) return false;
+    formatted = fromDefaultNumericChars(formatted, text(argv[1]), chars);
+    return true;
 }
 
 void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -201,7 +219,7 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         QString out;
         ConversionError err;
-        if (!formatNumber(sqlite3_value_double(v), text(argv[1]), out, err)) {
+        if (!formatNumber(sqlite3_value_double(v), text(argv[1]), out, err) || !withNls(argc, argv, out, err)) {
             fail(ctx, err);
             return;
         }
@@ -228,7 +246,7 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (parseNumber(s, n.d, n.i, n.isInt)) {
         QString out;
         ConversionError err;
-        if (!formatNumber(n.d, text(argv[1]), out, err)) {
+        if (!formatNumber(n.d, text(argv[1]), out, err) || !withNls(argc, argv, out, err)) {
             fail(ctx, err);
             return;
         }

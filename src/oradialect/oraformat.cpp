@@ -3,6 +3,7 @@
 #include "platform/core/numfmt.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -267,6 +268,78 @@ double roundDecimal(double v, int decimals) {
 }
 
 // ---------------------------------------------------------------- TO_CHAR(number, mask)
+
+bool parseNlsNumericChars(QStringView nls, NumericChars& chars, ConversionError& err) {
+    static const QRegularExpression params(QStringLiteral("^\\s*(NLS_[A-Z_]+\\s*=\\s*'[^']*'\\s*)+$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numeric(QStringLiteral("NLS_NUMERIC_CHARACTERS\\s*=\\s*'([^']*)'"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString text = nls.toString();
+    const auto invalid = [&] {
+        err = error("ORA-12702", QStringLiteral("invalid NLS parameter string used in SQL function"));
+        return false;
+    };
+    if (!params.match(text).hasMatch()) return invalid();
+    chars = NumericChars();
+    const QRegularExpressionMatch m = numeric.match(text);
+    if (!m.hasMatch()) return true;
+    const QString dg = m.captured(1);
+    // Two different characters, neither a digit nor one that a number text uses for its sign.
+    const auto usable = [](QChar c) {
+        return !c.isDigit() && c != u'+' && c != u'-' && c != u'<' && c != u'>' && !c.isSpace();
+    };
+    if (dg.size() != 2 || dg[0] == dg[1] || !usable(dg[0]) || !usable(dg[1])) return invalid();
+    chars.decimal = dg[0];
+    chars.group = dg[1];
+    return true;
+}
+
+namespace {
+struct MaskSeparators {
+    bool d = false, g = false;
+};
+MaskSeparators separatorsOf(QStringView mask) {
+    MaskSeparators s;
+    for (const QChar c : mask) {
+        const QChar u = c.toUpper();
+        if (u == u'D') s.d = true;
+        if (u == u'G') s.g = true;
+    }
+    return s;
+}
+}  // namespace
+
+QString toDefaultNumericChars(QStringView text, QStringView mask, NumericChars chars) {
+    const MaskSeparators m = separatorsOf(mask);
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (m.d && c == chars.decimal)
+            out += u'.';
+        else if (m.g && c == chars.group)
+            out += u',';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString fromDefaultNumericChars(QStringView formatted, QStringView mask, NumericChars chars) {
+    const MaskSeparators m = separatorsOf(mask);
+    // A mask that mixes G with literal commas keeps commas: the two cannot be told apart here.
+    const bool groups = m.g && !mask.contains(u',');
+    QString out;
+    out.reserve(formatted.size());
+    for (const QChar c : formatted) {
+        if (m.d && c == u'.')
+            out += chars.decimal;
+        else if (groups && c == u',')
+            out += chars.group;
+        else
+            out += c;
+    }
+    return out;
+}
 
 bool formatNumber(double v, QStringView rawMask, QString& out, ConversionError& err) {
     QString mask = rawMask.toString().toUpper();

@@ -48,6 +48,19 @@ double truncDecimal(double v, int decimals);
 
 // TO_CHAR(number, mask).
 bool formatNumber(double v, QStringView mask, QString& out, ConversionError& err);
+// The characters a number mask's D and G elements stand for: '.' and ',' unless an NLS
+// parameter text names others ("NLS_NUMERIC_CHARACTERS = ',.'": decimal, then group). The
+// mask's own '.' and ',' are literal whatever the parameter says.
+struct NumericChars {
+    QChar decimal = u'.';
+    QChar group = u',';
+};
+// TO_CHAR's and TO_NUMBER's third argument; false (ORA-12702) for a text that is not one.
+bool parseNlsNumericChars(QStringView nls, NumericChars& chars, ConversionError& err);
+// A number text written with `chars` where the mask has D and G, rewritten with '.' and ','.
+QString toDefaultNumericChars(QStringView text, QStringView mask, NumericChars chars);
+// A number formatted with '.' and ',' (formatNumber), with the mask's D and G in `chars`.
+QString fromDefaultNumericChars(QStringView formatted, QStringView mask, NumericChars chars);
 // TO_CHAR(date, mask).
 bool formatDate(const DateTime& d, QStringView mask, QString& out, ConversionError& err);
 // TO_DATE(text, mask); an empty mask accepts the stored form and the session's 'DD/MM/YYYY'

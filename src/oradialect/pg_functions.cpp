@@ -8,7 +8,7 @@ namespace ora {
 namespace {
 
 // Bump with every change of the script: a session installs it when the server has another.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 const char* const kScript = R"SQL(
 SELECT pg_advisory_xact_lock(7215001);
@@ -126,8 +126,34 @@ BEGIN
   END IF;
   RETURN nullif(to_char(x, ora.ora_date_mask(fmt)), '');
 END $f$;
-CREATE OR REPLACE FUNCTION ora.ora_to_char(x numeric, fmt text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS
-  'SELECT ora.ora_to_char(x, fmt)';
+-- NLS_NUMERIC_CHARACTERS of TO_CHAR's and TO_NUMBER's third argument: decimal, then group;
+-- the mask's D and G stand for them, its own '.' and ',' stay literal
+CREATE OR REPLACE FUNCTION ora.ora_nls_numeric(nls text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE dg text;
+BEGIN
+  IF nls IS NULL THEN RETURN '.,'; END IF;
+  IF nls !~* '^\s*(NLS_[A-Z_]+\s*=\s*''[^'']*''\s*)+$' THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function' USING ERRCODE = '22023';
+  END IF;
+  dg := substring(nls from '(?i)NLS_NUMERIC_CHARACTERS\s*=\s*''([^'']*)''');
+  IF dg IS NULL THEN RETURN '.,'; END IF;
+  IF length(dg) <> 2 OR substr(dg, 1, 1) = substr(dg, 2, 1) OR dg ~ '[0-9+<>[:space:]-]' THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function' USING ERRCODE = '22023';
+  END IF;
+  RETURN dg;
+END $f$;
+CREATE OR REPLACE FUNCTION ora.ora_to_char(x numeric, fmt text, nls text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  dg text := ora.ora_nls_numeric(nls);
+  u text := upper(fmt);
+  r text := ora.ora_to_char(x, fmt);
+  groups boolean := position('G' in u) > 0 AND position(',' in u) = 0;
+BEGIN
+  IF position('D' in u) > 0 AND groups THEN RETURN translate(r, '.,', dg); END IF;
+  IF position('D' in u) > 0 THEN RETURN translate(r, '.', substr(dg, 1, 1)); END IF;
+  IF groups THEN RETURN translate(r, ',', substr(dg, 2, 1)); END IF;
+  RETURN r;
+END $f$;
 CREATE OR REPLACE FUNCTION ora.ora_to_char(x timestamp, fmt text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS
   'SELECT ora.ora_to_char(x, fmt)';
 
@@ -211,8 +237,16 @@ BEGIN
   RETURN to_number(btrim(x), fmt);
 END $f$;
 CREATE OR REPLACE FUNCTION ora.ora_to_number(x numeric, fmt text) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT x';
-CREATE OR REPLACE FUNCTION ora.ora_to_number(x text, fmt text, nls text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-  'SELECT ora.ora_to_number(x, fmt)';
+CREATE OR REPLACE FUNCTION ora.ora_to_number(x text, fmt text, nls text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  dg text := ora.ora_nls_numeric(nls);
+  u text := upper(fmt);
+BEGIN
+  IF position('D' in u) > 0 AND position('G' in u) > 0 THEN RETURN ora.ora_to_number(translate(x, dg, '.,'), fmt); END IF;
+  IF position('D' in u) > 0 THEN RETURN ora.ora_to_number(translate(x, substr(dg, 1, 1), '.'), fmt); END IF;
+  IF position('G' in u) > 0 THEN RETURN ora.ora_to_number(translate(x, substr(dg, 2, 1), ','), fmt); END IF;
+  RETURN ora.ora_to_number(x, fmt);
+END $f$;
 
 -- TRUNC / ROUND of numbers and dates
 CREATE OR REPLACE FUNCTION ora.ora_trunc(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT trunc(x)';
