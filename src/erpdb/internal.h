@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace db {
+class Driver;
 class SqliteDriver;
 }
 
@@ -41,7 +42,7 @@ struct CreatedBulletin {
 };
 
 // Every row of a native query whose ?1 and ?2 are a day's bounds.
-QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day);
+QList<QVariantList> readDayRows(db::Driver& driver, const char* sql, const QDate& day);
 // The same with a kept statement.
 QList<QVariantList> readDayRows(Sql& statement, const QDate& day);
 // The day's slaughtered species groups: rows of company, kind and group.

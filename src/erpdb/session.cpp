@@ -286,7 +286,7 @@ Sql& Session::statement(const char* sql) {
 
 // ---- a day's rows ----------------------------------------------------------------------------
 
-QList<QVariantList> readDayRows(db::SqliteDriver& driver, const char* sql, const QDate& day) {
+QList<QVariantList> readDayRows(db::Driver& driver, const char* sql, const QDate& day) {
     Sql q(driver, sql);
     return readDayRows(q, day);
 }

@@ -1,6 +1,7 @@
 #include "erpdb/sql.h"
 
 #include "platform/core/error.h"
+#include "platform/db/date_text.h"
 #include "platform/db/driver.h"
 
 namespace erpdb {
@@ -18,29 +19,20 @@ QDateTime toDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
     if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
     if (v.typeId() == QMetaType::QString) {
+        // The stored form, read without a parser: the routines read it for every row of a day.
         const QString s = v.toString().trimmed();
-        if (s.size() == 19) {
-            // The stored form, read by hand: the routines read it for every row of a day.
-            int n[6];
-            const int at[6] = {0, 5, 8, 11, 14, 17}, width[6] = {4, 2, 2, 2, 2, 2};
-            const char16_t seps[5] = {u'-', u'-', u' ', u':', u':'};
-            for (int f = 0; f < 6; ++f) {
-                n[f] = 0;
-                for (int i = at[f]; i < at[f] + width[f]; ++i) {
-                    const char16_t c = s[i].unicode();
-                    if (c < u'0' || c > u'9') return {};
-                    n[f] = n[f] * 10 + (c - u'0');
-                }
-                if (f < 5 && s[at[f] + width[f]].unicode() != seps[f]) return {};
-            }
-            const QDate d(n[0], n[1], n[2]);
-            const QTime t(n[3], n[4], n[5]);
-            return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
+        const qsizetype n = s.size();
+        if (n != 10 && n != 19) return {};
+        unsigned char bytes[19];
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c > 0x7f) return {};
+            bytes[i] = static_cast<unsigned char>(c);
         }
-        if (s.size() == 10) {
-            const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-            return d.isValid() ? d.startOfDay() : QDateTime();
-        }
+        quint64 key = 0;
+        QDateTime out;
+        if (db::datetext::storedDateKey(bytes, static_cast<int>(n), &key) && db::datetext::dateTimeOfKey(key, &out))
+            return out;
     }
     return {};
 }
@@ -111,8 +103,6 @@ QString Sql::text(int col) const {
 QVariant Sql::value(int col) const { return st_->value(col); }
 
 int Sql::columnCount() const { return st_->columnCount(); }
-
-qint64 Sql::rowsAffected() const { return st_->rowsAffected(); }
 
 QVariant Sql::scalar() {
     QVariant v;

@@ -57,7 +57,6 @@ public:
     QString text(int col) const;  // NULL reads as empty
     QVariant value(int col) const;  // NULL is an invalid QVariant; numbers are doubles
     int columnCount() const;
-    qint64 rowsAffected() const;
 
     // Convenience: the first column of the first row (invalid when there is no row).
     QVariant scalar();

@@ -1,6 +1,7 @@
 #pragma once
 // A private SQLite database in native SQL, attached to a "Data_Base" of its own.
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "platform/db/connection.h"
@@ -31,4 +32,15 @@ inline QStringList restOf(db::Statement& st) {
     QStringList rows;
     while (st.fetch()) rows << st.value(0).toString();
     return rows;
+}
+
+// Runs `st` (one parameter, rows "um", "dois") bound to 1, reads its first row and resets it
+// half-way: the run is over.
+inline void stopAfterFirstRow(db::Statement& st) {
+    st.bind(0, 1);
+    st.execute();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(0).toString(), QStringLiteral("um"));
+    st.reset();
+    EXPECT_FALSE(st.fetch());
 }

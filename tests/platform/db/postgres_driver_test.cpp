@@ -131,12 +131,8 @@ TEST_F(PostgresDriverTest, ANativeQueryResetHalfWayRunsAgainFromItsStart) {
                                            "INSERT INTO t VALUES (1, 'um'), (2, 'dois');"));
     auto half = session().prepareNative(QStringLiteral("SELECT name FROM t WHERE id >= $1 ORDER BY id"));
     ASSERT_EQ(half->parameterNames(), QStringList{QStringLiteral("1")});
-    half->bind(0, 1);
-    half->execute();
-    ASSERT_TRUE(half->fetch());
-    EXPECT_EQ(half->value(0).toString(), QStringLiteral("um"));
-    half->reset();
-    EXPECT_FALSE(half->fetch());
+    stopAfterFirstRow(*half);
+    if (HasFatalFailure()) return;
     session().executeScript(QStringLiteral("UPDATE t SET name = 'one' WHERE id = 1"));
     half->execute();
     EXPECT_EQ(restOf(*half), (QStringList{QStringLiteral("one"), QStringLiteral("dois")}));

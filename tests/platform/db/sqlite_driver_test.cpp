@@ -125,12 +125,8 @@ TEST(SqliteDriver, AQueryResetHalfWayHoldsNoSnapshotAndRunsAgainFromItsStart) {
                 "INSERT INTO T VALUES (1, 'um'); INSERT INTO T VALUES (2, 'dois');",
                 true);
     auto half = db.driver->prepareNative(QStringLiteral("SELECT NAME FROM T WHERE ID >= ?1 ORDER BY ID"));
-    half->bind(0, 1);
-    half->execute();
-    ASSERT_TRUE(half->fetch());
-    EXPECT_EQ(half->value(0).toString(), QStringLiteral("um"));
-    half->reset();
-    EXPECT_FALSE(half->fetch());
+    stopAfterFirstRow(*half);
+    if (HasFatalFailure()) return;
 
     auto other = db::SqliteDriver::open(db.dir.path("t.db"), false);
     other->setBusyTimeout(100);
