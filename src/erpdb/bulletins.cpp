@@ -526,8 +526,8 @@ QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& 
     bool dayCovered = false;  // an existing bulletin for the whole day
     {
         Sql q(driver,
-                 "SELECT ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE FROM \"KAVRO_PEC.BOLETIM_ABATE\""
-                 " WHERE CODIGO_EMPRESA = ?1 AND DATA = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3");
+              "SELECT ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+              " WHERE CODIGO_EMPRESA = ?1 AND DATA = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3");
         q.bind(1, company).bind(2, from).bind(3, kind);
         while (q.step()) {
             existingGroups.insert(q.integer(0));
@@ -556,12 +556,12 @@ QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& 
     // A grouped bulletin continues its group's series; a bulletin for the whole day
     // continues after every bulletin of the company, year and kind.
     Sql next(driver,
-                "SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\""
-                " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3"
-                "   AND (?5 = 0 OR ID_GRUPO_ESPECIE = ?4)");
+             "SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+             " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3"
+             "   AND (?5 = 0 OR ID_GRUPO_ESPECIE = ?4)");
     Sql ins(driver,
-               "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE\" (ID_BOLETIM_ABATE, CODIGO_EMPRESA, DATA, NUMERO, ANO,"
-               " ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE, TIPO_ABATE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+            "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE\" (ID_BOLETIM_ABATE, CODIGO_EMPRESA, DATA, NUMERO, ANO,"
+            " ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE, TIPO_ABATE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     QList<CreatedBulletin> created;
     for (qint64 g : toCreate) {
         CreatedBulletin b;

@@ -501,8 +501,8 @@ void createSchema(db::SqliteDriver& driver) {
         driver.executeScript(QString::fromUtf8(kDdl));
         createSizeChecks(driver);
         Sql msg(driver,
-                   "INSERT INTO \"KAVRO.MENSAGEM_ERRO\" (ID_MENSAGEM_ERRO, CODIGO_ERRO, TEXTO_TECNICO, MENSAGEM)"
-                   " VALUES (?1, ?2, ?3, ?4)");
+                "INSERT INTO \"KAVRO.MENSAGEM_ERRO\" (ID_MENSAGEM_ERRO, CODIGO_ERRO, TEXTO_TECNICO, MENSAGEM)"
+                " VALUES (?1, ?2, ?3, ?4)");
         qint64 id = 0;
         for (const MessageRow& m : kMessages) {
             msg.bind(1, ++id).bind(2, m.code);
@@ -510,8 +510,8 @@ void createSchema(db::SqliteDriver& driver) {
             msg.bind(4, QString::fromUtf8(m.message)).run();
         }
         Sql user(driver,
-                    "INSERT INTO \"KAVRO.USUARIO\" (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE, TODAS_EMPRESAS)"
-                    " VALUES (?1, ?2, 0, 0, 0, 1)");
+                 "INSERT INTO \"KAVRO.USUARIO\" (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE, TODAS_EMPRESAS)"
+                 " VALUES (?1, ?2, 0, 0, 0, 1)");
         user.bind(1, kAdminUser).bind(2, "Administrador").run();
         driver.executeScript(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
                                  .arg(kApplicationId)

@@ -88,7 +88,7 @@ Session::~Session() = default;
 void Session::login(const QString& user) {
     const QString login = user.trimmed().toUpper();
     Sql q(driver_,
-             "SELECT ATIVO, CODIGO_EMPRESA_PADRAO FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1");
+          "SELECT ATIVO, CODIGO_EMPRESA_PADRAO FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1");
     q.bind(1, login);
     if (login.isEmpty() || !q.step())
         throw core::Error(message(QT_TRANSLATE_NOOP("erpdb::Messages", "Usuário '%1' não cadastrado no banco de dados."))
@@ -160,10 +160,10 @@ int Session::permissaoEmpresa(const QVariant& company) {
     const auto code = numberArg(company);
     if (!code || user_.isEmpty()) return 0;
     Sql q(driver_,
-             "SELECT 1 FROM \"KAVRO.USUARIO\" U JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = ?2"
-             " WHERE U.LOGIN = ?1 AND U.ATIVO = 1 AND (U.TODAS_EMPRESAS = 1 OR EXISTS ("
-             "   SELECT 1 FROM \"KAVRO.USUARIO_EMPRESA\" UE"
-             "    WHERE UE.LOGIN = U.LOGIN AND UE.CODIGO_EMPRESA = E.CODIGO_EMPRESA))");
+          "SELECT 1 FROM \"KAVRO.USUARIO\" U JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = ?2"
+          " WHERE U.LOGIN = ?1 AND U.ATIVO = 1 AND (U.TODAS_EMPRESAS = 1 OR EXISTS ("
+          "   SELECT 1 FROM \"KAVRO.USUARIO_EMPRESA\" UE"
+          "    WHERE UE.LOGIN = U.LOGIN AND UE.CODIGO_EMPRESA = E.CODIGO_EMPRESA))");
     q.bind(1, user_).bind(2, *code);
     return q.step() ? 1 : 0;
 }
@@ -176,8 +176,8 @@ QString Session::mensagemErro(const QVariant& technical) {
     if (m.hasMatch()) {
         const QString code = m.captured(0);
         Sql q(driver_,
-                 "SELECT TEXTO_TECNICO, MENSAGEM FROM \"KAVRO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO = ?1"
-                 " ORDER BY TEXTO_TECNICO IS NULL, ID_MENSAGEM_ERRO");
+              "SELECT TEXTO_TECNICO, MENSAGEM FROM \"KAVRO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO = ?1"
+              " ORDER BY TEXTO_TECNICO IS NULL, ID_MENSAGEM_ERRO");
         q.bind(1, code);
         while (q.step()) {
             const QString also = q.text(0);
@@ -205,12 +205,12 @@ QString Session::mensagemErro(const QVariant& technical) {
 
 void Session::noteRejection(qint64 bulletinId, const QString& operation) {
     Sql q(driver_,
-             "SELECT B.CODIGO_EMPRESA, B.DATA, B.NUMERO, B.ANO, G.DESCRICAO, P.DATA_INICIAL, P.DATA_FINAL"
-             "  FROM \"KAVRO_PEC.BOLETIM_ABATE\" B"
-             "  LEFT JOIN \"KAVRO_PEC.GRUPO_ESPECIE\" G ON G.ID_GRUPO_ESPECIE = B.ID_GRUPO_ESPECIE"
-             "  LEFT JOIN \"KAVRO_FIS.PERIODO_CONTABIL\" P ON P.CODIGO_EMPRESA = B.CODIGO_EMPRESA"
-             "       AND P.FECHADO = 1 AND B.DATA BETWEEN P.DATA_INICIAL AND P.DATA_FINAL"
-             " WHERE B.ID_BOLETIM_ABATE = ?1");
+          "SELECT B.CODIGO_EMPRESA, B.DATA, B.NUMERO, B.ANO, G.DESCRICAO, P.DATA_INICIAL, P.DATA_FINAL"
+          "  FROM \"KAVRO_PEC.BOLETIM_ABATE\" B"
+          "  LEFT JOIN \"KAVRO_PEC.GRUPO_ESPECIE\" G ON G.ID_GRUPO_ESPECIE = B.ID_GRUPO_ESPECIE"
+          "  LEFT JOIN \"KAVRO_FIS.PERIODO_CONTABIL\" P ON P.CODIGO_EMPRESA = B.CODIGO_EMPRESA"
+          "       AND P.FECHADO = 1 AND B.DATA BETWEEN P.DATA_INICIAL AND P.DATA_FINAL"
+          " WHERE B.ID_BOLETIM_ABATE = ?1");
     q.bind(1, bulletinId);
     if (!q.step()) return;
     Inconsistency inc;
@@ -243,9 +243,9 @@ void Session::gravaInconsistencia() {
     const QList<Inconsistency> items = pending_;
     atomically(driver_, QStringLiteral("erpdb_grava"), [&] {
         Sql ins(driver_,
-                   "INSERT INTO \"KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO\""
-                   " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+                "INSERT INTO \"KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO\""
+                " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         for (const Inconsistency& i : items) {
             ins.bind(1, i.company).bind(2, i.date).bind(3, i.key).bind(4, i.kind);
             ins.bind(5, i.document).bind(6, i.description).run();
@@ -269,10 +269,10 @@ QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& y
     // of that number answers (a series for the whole day runs across the groups).
     const auto g = numberArg(group);
     Sql q(driver_,
-             "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
-             " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
-             "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
-             " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1");
+          "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+          " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
+          "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
+          " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1");
     q.bind(1, *c).bind(2, *y).bind(3, *n).bind(4, k);
     if (g) q.bind(5, *g); else q.bindNull(5);
     return q.scalar();
