@@ -137,5 +137,10 @@
         <source>&apos;%1&apos; não é um banco de dados do ERP Kavro.</source>
         <translation>&apos;%1&apos; is not a Kavro ERP database.</translation>
     </message>
+    <message>
+        <source>pt</source>
+        <extracomment>The code of this catalog&apos;s language (es, en): the server&apos;s functions answer in it.</extracomment>
+        <translation>en</translation>
+    </message>
 </context>
 </TS>

@@ -74,19 +74,24 @@ namespace {
     " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL"
 
 // The day's entry-invoice items of both origins, one row per item and slaughter-lot price,
-// with the supplier's entity when it has one, the settlement's ICMS proof and the farm's
-// state, and the row's company, kind and species group. The printed rows and the
+// with the supplier's entity when it has one (read per row: a supplier is at most one
+// entity, and an outer join may not follow a list of tables on every engine), the
+// settlement's ICMS proof and the farm's state, and the row's company, kind and species
+// group. The printed rows and the
 // statement read them each their own way. Columns: see EntryColumn.
 const char* const kDayEntryItems =
     "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS, NE.ID_PROPRIEDADE_RURAL,"
     "       NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM, AC.DATA_ICMS, AC.CIDADE_ICMS,"
-    "       AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS, ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF,"
+    "       AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS,"
+    "       (SELECT FORN.ID_ENTIDADE FROM \"KAVRO_MAT.FORNECEDOR\" FORN"
+    "         WHERE FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR),"
+    "       (SELECT ENT.REGIME_ESPECIAL FROM \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_VEN.ENTIDADE\" ENT"
+    "         WHERE FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND ENT.ID_ENTIDADE = FORN.ID_ENTIDADE),"
+    "       CID.UF,"
     "       GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO,"
     "       IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, LAP.PESO, PPD.ID_PROPRIEDADE_RURAL,"
     "       OC.CODIGO_EMPRESA, OC.TIPO_ABATE, GR.ID_GRUPO_ESPECIE"
     ENTRY_ITEM_TABLES
-    " LEFT JOIN \"KAVRO_MAT.FORNECEDOR\" FORN ON FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR"
-    " LEFT JOIN \"KAVRO_VEN.ENTIDADE\" ENT ON ENT.ID_ENTIDADE = FORN.ID_ENTIDADE"
     " WHERE" ENTRY_ITEM_JOINS ENTRY_ITEM_DAY;
 enum EntryColumn {
     EI_ENTRY, EI_NUMBER, EI_SERIE, EI_ENTRY_RATE, EI_FARM, EI_COMPLEMENT, EI_ORDER, EI_ICMS_ORIGIN, EI_ICMS_DATE,
@@ -185,14 +190,14 @@ const char* const kDeletePrinted = "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" 
 const char* const kInsertPrinted =
     "INSERT INTO \"KAVRO_PEC.REL_BOLETIM_ABATE\" (ID_REL_BOLETIM_ABATE, ID_BOLETIM_ABATE, LOCALIDADE_UF,"
     " DESCRICAO_ESPECIE_GRUPO, DESCRICAO_ESPECIE_GADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PESO,"
-    " VALOR_CREDITO) VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_BOLETIM_ABATE'), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+    " VALOR_CREDITO) VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_BOLETIM_ABATE'), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 const char* const kDeleteStatement = "DELETE FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" WHERE ID_BOLETIM_ABATE = ?1";
 const char* const kInsertStatement =
     "INSERT INTO \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" (ID_REL_DEMONSTRATIVO_ICMS, ID_BOLETIM_ABATE, DATA_ICMS,"
     " ESPECIE_ICMS, SERIE_ICMS, DOCUMENTO_ICMS, CIDADE_ICMS, UF, BASE_CALCULO, ALIQUOTA_ICMS, ICMS_PAGO,"
     " NUMERO_NFE, SERIE, VALOR_OPERACAO, ICMS_INCIDENTE, CONTA_GRAFICA)"
-    " VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS'), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
-    " ?14, ?15, ?16)";
+    " VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS'), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
+    " ?13, ?14, ?15)";
 
 // ---- values as the reading side sees them -----------------------------------------------
 
@@ -466,6 +471,12 @@ Key3 invoiceOrderKey(const SpeciesGroup& g) { return {keyOf(g[0]), keyOf(g[1]), 
 
 // Lookups of the routines, prepared once per session.
 const char* const kBulletinExists = "SELECT 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1";
+// On a server many sessions write at once (the file has one writer at a time): a routine
+// holds what it numbers or replaces until it commits, so that two sessions never give two
+// bulletins one number nor leave one bulletin the rows of both. The other waits (at most
+// the lock timeout, then ORA-00054).
+const char* const kHoldCompany = "SELECT 1 FROM \"KAVRO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = ?1 FOR UPDATE";
+const char* const kHoldBulletin = "SELECT 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1 FOR UPDATE";
 const char* const kCompanyState = "SELECT UF FROM \"KAVRO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = ?1";
 const char* const kGroupName = "SELECT DESCRICAO FROM \"KAVRO_PEC.GRUPO_ESPECIE\" WHERE ID_GRUPO_ESPECIE = ?1";
 const char* const kBulletinsOfDay =
@@ -510,7 +521,7 @@ QString compressNumbers(const QList<qint64>& numbers) {
 
 // ---- generation ------------------------------------------------------------------------------------
 
-QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& day, qint64 company,
+QList<CreatedBulletin> generateBulletins(db::Driver& driver, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
                                          const QList<QVariantList>& dayGroups,
                                          const std::function<qint64()>& nextId,
@@ -590,6 +601,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     const QList<QVariantList> dayGroups = dayRows(kDayGroups, dt.date());
     QList<CreatedBulletin> created;
     atomically(driver_, QStringLiteral("erpdb_gerar"), [&] {
+        if (!file_ && c) lookUp(statement(kHoldCompany), std::llround(*c));
         created = generateBulletins(
             driver_, dt.date(), c ? std::llround(*c) : 0, g && *g == 1, k, dayGroups,
             [this] { return nextValue(QStringLiteral("KAVRO_PEC.SQ_BOLETIM_ABATE")); },
@@ -693,16 +705,17 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
     }
 
     atomically(driver_, QStringLiteral("erpdb_rel_boletim"), [&] {
+        if (!file_) lookUp(statement(kHoldBulletin), bulletinId);
         Use delUse(statement(kDeletePrinted));
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertPrinted));
         Sql& ins = *insUse;
         for (const Row& r : rows) {
-            ins.bind(2, bulletinId);
-            ins.bind(3, r.locality).bind(4, groupName).bind(5, r.species.left(30));
-            ins.bind(6, cleanAmount(r.heads));
-            ins.bind(7, cleanAmount(r.heads > 0 ? r.value / r.heads : 0.0));
-            ins.bind(8, cleanAmount(r.value)).bind(9, cleanAmount(r.weight)).bind(10, cleanAmount(r.credit));
+            ins.bind(1, bulletinId);
+            ins.bind(2, r.locality).bind(3, groupName).bind(4, r.species.left(30));
+            ins.bind(5, cleanAmount(r.heads));
+            ins.bind(6, cleanAmount(r.heads > 0 ? r.value / r.heads : 0.0));
+            ins.bind(7, cleanAmount(r.value)).bind(8, cleanAmount(r.weight)).bind(9, cleanAmount(r.credit));
             ins.run();
             wrote();
         }
@@ -896,17 +909,18 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
     }
 
     atomically(driver_, QStringLiteral("erpdb_rel_demonst"), [&] {
+        if (!file_) lookUp(statement(kHoldBulletin), bulletinId);
         Use delUse(statement(kDeleteStatement));
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertStatement));
         Sql& ins = *insUse;
         for (const Row& r : rows) {
-            ins.bind(2, bulletinId);
-            ins.bind(3, storedOrNull(r.dataIcms)).bind(4, r.especie).bind(5, r.serieIcms);
-            ins.bind(6, r.documento).bind(7, r.cidade.left(60)).bind(8, r.uf);
-            ins.bind(9, cleanAmount(r.base)).bind(10, cleanAmount(r.rate)).bind(11, cleanAmount(r.paid));
-            ins.bind(12, r.numberNfe).bind(13, r.serie.left(5)).bind(14, cleanAmount(r.operation));
-            ins.bind(15, cleanAmount(r.incident)).bind(16, cleanAmount(r.credit)).run();
+            ins.bind(1, bulletinId);
+            ins.bind(2, storedOrNull(r.dataIcms)).bind(3, r.especie).bind(4, r.serieIcms);
+            ins.bind(5, r.documento).bind(6, r.cidade.left(60)).bind(7, r.uf);
+            ins.bind(8, cleanAmount(r.base)).bind(9, cleanAmount(r.rate)).bind(10, cleanAmount(r.paid));
+            ins.bind(11, r.numberNfe).bind(12, r.serie.left(5)).bind(13, cleanAmount(r.operation));
+            ins.bind(14, cleanAmount(r.incident)).bind(15, cleanAmount(r.credit)).run();
             wrote();
         }
     });

@@ -1,12 +1,14 @@
-// The embedded database as the engine behind the library's driver name "ORACLE": a
-// connection opened from a parameter list, as the library opens one by itself when it
-// is shown before the host has handed over its own.
+// The ERP database (a file, or a PostgreSQL server named by a connection string) as the
+// engine behind the library's driver name "ORACLE": a connection opened from a parameter
+// list, as the library opens one by itself when it is shown before the host has handed
+// over its own.
 #include <QFileInfo>
 
 #include "erpdb/erpdb.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/postgres_driver.h"
 #include "platform/db/sqlite_driver.h"
 
 namespace erpdb {
@@ -52,14 +54,22 @@ FileKind inspectFile(const QString& path, QString* reason) {
 std::unique_ptr<db::Connection> connect(const QStringList& params) {
     const QString server = parameter(params, QStringLiteral("SERVER NAME"));
     const QString user = parameter(params, QStringLiteral("USER NAME"));
-    // Only an ERP database file is a server: opening anything else would create or write
-    // to it.
-    if (server.isEmpty() || inspectFile(server) != FileKind::Database) unresolved(server);
-    std::unique_ptr<db::SqliteDriver> driver;
-    try {
-        driver = db::SqliteDriver::open(QFileInfo(server).absoluteFilePath());
-    } catch (const core::Error&) {
-        unresolved(server);
+    std::unique_ptr<db::Driver> driver;
+    if (db::PostgresDriver::isConnectionString(server)) {
+        try {
+            driver = db::PostgresDriver::open(server);
+        } catch (const core::Error&) {
+            unresolved(server);
+        }
+    } else {
+        // Only an ERP database file is a server: opening anything else would create or
+        // write to it.
+        if (server.isEmpty() || inspectFile(server) != FileKind::Database) unresolved(server);
+        try {
+            driver = db::SqliteDriver::open(QFileInfo(server).absoluteFilePath());
+        } catch (const core::Error&) {
+            unresolved(server);
+        }
     }
     if (!isErpDatabase(*driver)) unresolved(server);
     auto connection = std::make_unique<db::Connection>(std::move(driver));

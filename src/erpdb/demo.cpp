@@ -20,6 +20,7 @@
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
+#include "erpdb/server.h"
 #include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
@@ -259,7 +260,7 @@ private:
     void accountingPeriods();
 
     Session& s_;
-    db::SqliteDriver& d_;
+    db::Driver& d_;
     DemoOptions o_;
     Rng rng_;
     DemoSummary sum_;
@@ -789,6 +790,33 @@ DemoSummary createDatabaseFile(const QString& path, const DemoOptions* demo, boo
         throw core::Error(QStringLiteral("cannot move the new database into '%1': %2").arg(path, why));
     }
     removeTemp();
+    return sum;
+}
+
+DemoSummary createServerDatabase(db::Driver& driver, const DemoOptions* demo, bool overwrite) {
+    if (!onServer(driver)) throw core::Error(QStringLiteral("not a PostgreSQL server connection"));
+    DemoSummary sum;
+    // One transaction: a failure (or a killed build) leaves the database as it was.
+    driver.startTransaction();
+    try {
+        if (hasServerSchemas(driver)) {
+            if (!overwrite)
+                throw core::Error(QStringLiteral(
+                    "the database already holds the ERP's schemas (use --force to replace them)"));
+            dropServerSchemas(driver);
+        }
+        createSchema(driver);
+        {
+            auto session = registerRoutines(driver);
+            if (demo) sum = populateDemo(*session, *demo);
+        }
+        createSequences(driver);
+        driver.commit();
+    } catch (...) {
+        driver.rollback();
+        throw;
+    }
+    driver.executeScript(QStringLiteral("ANALYZE"));
     return sum;
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace db {
-class SqliteDriver;
+class Driver;
 }
 
 namespace erpdb {
@@ -56,5 +56,10 @@ DemoSummary populateDemo(Session& session, const DemoOptions& options);
 // so `path` never holds a half-written database. Refuses an existing file unless
 // `overwrite`. Throws core::Error.
 DemoSummary createDatabaseFile(const QString& path, const DemoOptions* demo, bool overwrite);
+
+// The same in a PostgreSQL database (the connection's): the ERP's schemas, and the demo
+// when `demo` is given, in one transaction. Refuses a database that already holds the
+// ERP's schemas unless `overwrite`, which drops them first. Throws core::Error.
+DemoSummary createServerDatabase(db::Driver& driver, const DemoOptions* demo, bool overwrite);
 
 }  // namespace erpdb

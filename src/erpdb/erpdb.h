@@ -1,14 +1,18 @@
 #pragma once
-// The embedded ERP database (host side): its schema, the server session state and the
-// server routines that the library calls, registered on a connection.
+// The ERP database (host side) on the embedded file or on a PostgreSQL server: its schema,
+// the server session state and the server routines that the library calls, registered on
+// a connection.
 //
-//   auto driver = db::SqliteDriver::open(path);
+//   auto driver = db::SqliteDriver::open(path);     // or db::PostgresDriver::open(conninfo)
 //   db::Connection conn(std::move(driver));
 //   auto session = erpdb::install(conn);   // functions, procedures, sequences
 //   session->login("ADMIN");                // user, permissions, current company
 //
 // Every connection to an ERP database must be installed: the accounting triggers of
-// KAVRO_PEC.BOLETIM_ABATE call a function that install() registers.
+// KAVRO_PEC.BOLETIM_ABATE report to the session that install() registers. On the file the
+// functions that queries call run in this process; on a server they are the server's own
+// functions (created with the schema), reading the session state that install() and the
+// session's routines keep there.
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -20,19 +24,21 @@
 #include <memory>
 #include <optional>
 
-#include "platform/db/sqlite_driver.h"
+#include "platform/db/driver.h"
 
 namespace db {
 class Connection;
 class Statement;
+class SqliteDriver;
 }  // namespace db
 
 namespace erpdb {
 
 class Sql;
 
-// PRAGMA application_id of an ERP database ("KVRO") and its schema version
-// (PRAGMA user_version): what tells an ERP database from another SQLite file.
+// PRAGMA application_id of an ERP database file ("KVRO") and its schema version
+// (PRAGMA user_version): what tells an ERP database from another SQLite file. On a server,
+// the comment of schema KAVRO says "KVRO <version>".
 inline constexpr int kApplicationId = 0x4B56524F;
 inline constexpr int kSchemaVersion = 1;
 
@@ -60,11 +66,14 @@ inline constexpr char kSaldoProximoBoletim[] = "KAVRO_PEC.PKG_BOLETIM_ABATE.SALD
 // ---- schema -----------------------------------------------------------------------------
 
 // Creates every table, index, trigger, the error-message rows and the administrator on an
-// empty database, all or nothing. Does not create the sequences (install() does).
-void createSchema(db::SqliteDriver& driver);
-// The schema version of an ERP database, 0 for any other SQLite database.
-int schemaVersion(db::SqliteDriver& driver);
-bool isErpDatabase(db::SqliteDriver& driver);
+// empty database (on a server: its schemas and server functions too), all or nothing.
+// Does not create the sequences (install() does).
+void createSchema(db::Driver& driver);
+// The schema version of an ERP database, 0 for any other database.
+int schemaVersion(db::Driver& driver);
+bool isErpDatabase(db::Driver& driver);
+// True on a PostgreSQL server (false on the embedded file).
+bool onServer(const db::Driver& driver);
 
 struct SequenceInfo {
     QString name;       // "KAVRO_PEC.SQ_REL_BOLETIM_ABATE"
@@ -94,12 +103,12 @@ struct Inconsistency {
 // follow the database's rules for them.
 class Session {
 public:
-    explicit Session(db::SqliteDriver& driver);
+    explicit Session(db::Driver& driver);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    db::SqliteDriver& driver() { return driver_; }
+    db::Driver& driver() { return driver_; }
 
     // The host logs its user in. Sets the current company to the user's default company
     // (or the first company the user may see). Throws core::Error for an unknown or
@@ -127,11 +136,13 @@ public:
     QString mensagemErro(const QVariant& technical);
 
     // Refuses (ORA-01031) a host statement's write that the logged-in user's rights forbid.
-    void checkWrite(db::SqliteDriver::WriteKind kind, const QString& table);
+    void checkWrite(db::Driver::WriteKind kind, const QString& table);
 
-    // Accounting: what the triggers noted since the last reset.
+    // Accounting: what the triggers noted since the last reset (a trigger only names the
+    // bulletin and the operation; the rest is read from the bulletin, which the refused
+    // statement left as it was).
     void noteRejection(qint64 bulletinId, const QString& operation);
-    const QList<Inconsistency>& pendingInconsistencies() const { return pending_; }
+    QList<Inconsistency> pendingInconsistencies();
     void gravaInconsistencia();  // writes them (and forgets them)
     void zeraInconsistencia();   // forgets them
 
@@ -180,11 +191,15 @@ public:
     void keepDayRows();
 
 private:
-    db::SqliteDriver& driver_;
+    db::Driver& driver_;
+    db::SqliteDriver* file_ = nullptr;  // the embedded engine's own calls; null on a server
     QString user_;
     QVariant company_;
     QHash<QString, QString> nls_;
-    QList<Inconsistency> pending_;
+    QList<QPair<qint64, QString>> pending_;  // bulletin and operation
+    Inconsistency describeRejection(qint64 bulletinId, const QString& operation);
+    // On a server: the session state its functions read (user, company, language).
+    void publishState();
     QHash<QString, std::shared_ptr<db::Statement>> sequenceStatements_;
     QHash<const char*, std::shared_ptr<Sql>> statements_;
     struct DayRows {
@@ -201,25 +216,24 @@ private:
 
 // Registers the session's functions and procedures on the connection, creates the server
 // objects an older file lacks (ensureServerObjects) and returns the session, which the
-// connection keeps until it closes. The connection's driver must be a db::SqliteDriver on
-// an ERP database.
+// connection keeps until it closes. The connection must be on an ERP database.
 std::shared_ptr<Session> install(db::Connection& connection);
-std::shared_ptr<Session> install(db::SqliteDriver& driver);
+std::shared_ptr<Session> install(db::Driver& driver);
 // Only the functions and procedures (for a database still being filled).
-std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver);
+std::shared_ptr<Session> registerRoutines(db::Driver& driver);
 // Creates each missing sequence, starting above the keys stored in its table. A sequence
-// that exists keeps counting where it is (the dialect keeps them in the database).
-void createSequences(db::SqliteDriver& driver);
+// that exists keeps counting where it is.
+void createSequences(db::Driver& driver);
 // Creates the sequences and the column size checks when the file lacks any of them (a
 // file made before they existed); on a complete file it only reads, so that logging in
 // never waits for another session's writing.
-void ensureServerObjects(db::SqliteDriver& driver);
+void ensureServerObjects(db::Driver& driver);
 
 // The declared sizes as the server enforces them: a text longer than its VARCHAR2(n)
 // raises ORA-12899, a number beyond its NUMBER(p,s) ORA-01438, on insert and update, by
-// triggers that hold whatever writes the row.
+// triggers that hold whatever writes the row (on a server, by the column types).
 void createSizeChecks(db::SqliteDriver& driver);
-bool hasSizeChecks(db::SqliteDriver& driver);
+bool hasSizeChecks(db::Driver& driver);
 
 // What a file is, judged from its first bytes without opening it with SQLite (which may
 // write to a file it opens, e.g. to switch its journal mode). Database: an SQLite
@@ -230,7 +244,8 @@ FileKind inspectFile(const QString& path, QString* reason = nullptr);
 
 // A connection opened from connection parameters ("NAME=VALUE" lines), as the library
 // opens one by itself when no host connection was handed over: "SERVER NAME" is the
-// database file, "USER NAME" the user it logs in (passwords and role are not checked).
+// database file or a PostgreSQL connection string, "USER NAME" the user it logs in
+// (passwords and role are not checked).
 // Throws core::Error: ORA-12154 for anything but an ERP database file, ORA-01017 for an
 // unknown user.
 std::unique_ptr<db::Connection> connect(const QStringList& params);

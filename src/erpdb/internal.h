@@ -55,14 +55,14 @@ extern const char* const kDayGroups;
 // nextId. Raises ORA-20001 when the day
 // has no slaughter and no bulletin. Runs inside the caller's transaction. dayGroups are
 // the rows of kDayGroups for the day.
-QList<CreatedBulletin> generateBulletins(db::SqliteDriver& driver, const QDate& day, qint64 company,
+QList<CreatedBulletin> generateBulletins(db::Driver& driver, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
                                          const QList<QVariantList>& dayGroups,
                                          const std::function<qint64()>& nextId,
                                          const std::function<void()>& wrote);
 
 // Runs body inside a savepoint: all of it or none.
-void atomically(db::SqliteDriver& driver, const QString& name, const std::function<void()>& body);
+void atomically(db::Driver& driver, const QString& name, const std::function<void()>& body);
 
 // Producer-invoice numbers compressed into runs: "101 a 103 e 105"; "0" for none.
 QString compressNumbers(const QList<qint64>& numbers);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "erpdb/erpdb.h"
+#include "erpdb/server.h"
 #include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/db/sqlite_driver.h"
@@ -428,6 +429,7 @@ CREATE TABLE "KAVRO_PEC.REL_DEMONSTRATIVO_ICMS" (
 );
 CREATE INDEX "KAVRO_PEC.IX_REL_DEMONSTRATIVO_ICMS_BOLETIM" ON "KAVRO_PEC.REL_DEMONSTRATIVO_ICMS" (ID_BOLETIM_ABATE);
 
+%FILE_ONLY%
 -- Online accounting: a bulletin of a company that accounts online cannot change or go
 -- away inside a closed accounting period. The rejection is noted (for the session's
 -- inconsistency report) before the statement is aborted.
@@ -495,11 +497,23 @@ const MessageRow kMessages[] = {
 
 }  // namespace
 
-void createSchema(db::SqliteDriver& driver) {
+bool onServer(const db::Driver& driver) { return driver.name() == QLatin1String("POSTGRESQL"); }
+
+void createSchema(db::Driver& driver) {
     driver.savepoint(QStringLiteral("erpdb_schema"));
     try {
-        driver.executeScript(QString::fromUtf8(kDdl));
-        createSizeChecks(driver);
+        const QString ddl = QString::fromUtf8(kDdl);
+        const qsizetype split = ddl.indexOf(QLatin1String("%FILE_ONLY%"));
+        if (onServer(driver)) {
+            // the accounting triggers are the server's own (server.cpp)
+            QStringList texts;
+            for (const MessageRow& m : kMessages) texts << QString::fromUtf8(m.message);
+            texts << QString::fromUtf8(kUnforeseenError);
+            createServerSchema(driver, ddl.left(split), texts);
+        } else {
+            driver.executeScript(QString(ddl).remove(split, 11));
+            createSizeChecks(static_cast<db::SqliteDriver&>(driver));
+        }
         Sql msg(driver,
                 "INSERT INTO \"KAVRO.MENSAGEM_ERRO\" (ID_MENSAGEM_ERRO, CODIGO_ERRO, TEXTO_TECNICO, MENSAGEM)"
                 " VALUES (?1, ?2, ?3, ?4)");
@@ -513,9 +527,10 @@ void createSchema(db::SqliteDriver& driver) {
                  "INSERT INTO \"KAVRO.USUARIO\" (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE, TODAS_EMPRESAS)"
                  " VALUES (?1, ?2, 0, 0, 0, 1)");
         user.bind(1, kAdminUser).bind(2, "Administrador").run();
-        driver.executeScript(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
-                                 .arg(kApplicationId)
-                                 .arg(kSchemaVersion));
+        if (!onServer(driver))
+            driver.executeScript(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
+                                     .arg(kApplicationId)
+                                     .arg(kSchemaVersion));
     } catch (...) {
         driver.rollbackToSavepoint(QStringLiteral("erpdb_schema"));
         driver.releaseSavepoint(QStringLiteral("erpdb_schema"));
@@ -587,20 +602,22 @@ void createSizeChecks(db::SqliteDriver& driver) {
     driver.executeScript(script);
 }
 
-bool hasSizeChecks(db::SqliteDriver& driver) {
+bool hasSizeChecks(db::Driver& driver) {
+    if (onServer(driver)) return true;  // the column types hold the sizes
     Sql q(driver, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?1 LIMIT 1");
     q.bind(1, QStringLiteral("%") + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("%"));
     return q.step();
 }
 
-int schemaVersion(db::SqliteDriver& driver) {
+int schemaVersion(db::Driver& driver) {
+    if (onServer(driver)) return serverSchemaVersion(driver);
     Sql app(driver, "PRAGMA application_id");
     if (!app.step() || app.integer(0) != kApplicationId) return 0;
     Sql ver(driver, "PRAGMA user_version");
     return ver.step() ? static_cast<int>(ver.integer(0)) : 0;
 }
 
-bool isErpDatabase(db::SqliteDriver& driver) { return schemaVersion(driver) > 0; }
+bool isErpDatabase(db::Driver& driver) { return schemaVersion(driver) > 0; }
 
 const QList<SequenceInfo>& sequences() {
     static const QList<SequenceInfo> list = {

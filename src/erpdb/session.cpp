@@ -6,11 +6,13 @@
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
+#include "erpdb/server.h"
 #include "erpdb/sql.h"
 #include "oradialect/dialect.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
 #include "platform/db/connection.h"
+#include "platform/db/postgres_driver.h"
 #include "platform/db/sqlite_driver.h"
 
 namespace erpdb {
@@ -62,7 +64,7 @@ void raiseApplicationError(int code, const QString& text) {
     throw core::Error(QStringLiteral("ORA-%1: %2").arg(code).arg(text));
 }
 
-void atomically(db::SqliteDriver& driver, const QString& name, const std::function<void()>& body) {
+void atomically(db::Driver& driver, const QString& name, const std::function<void()>& body) {
     driver.savepoint(name);
     try {
         body();
@@ -74,6 +76,9 @@ void atomically(db::SqliteDriver& driver, const QString& name, const std::functi
     driver.releaseSavepoint(name);
 }
 
+const char* const kUnforeseenError = QT_TRANSLATE_NOOP(
+    "erpdb::Messages", "Ocorreu um erro não previsto. Informe ao suporte técnico a mensagem abaixo:\n%1");
+
 namespace {
 
 QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -82,7 +87,7 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")
 
 // ---- session --------------------------------------------------------------------------------
 
-Session::Session(db::SqliteDriver& driver) : driver_(driver) {}
+Session::Session(db::Driver& driver) : driver_(driver), file_(dynamic_cast<db::SqliteDriver*>(&driver)) {}
 Session::~Session() = default;
 
 void Session::login(const QString& user) {
@@ -101,21 +106,38 @@ void Session::login(const QString& user) {
     company_ = QVariant();
     if (preferred.isValid() && permissaoEmpresa(preferred) == 1) {
         company_ = static_cast<qint64>(preferred.toDouble());
-        return;
-    }
-    Sql first(driver_, "SELECT CODIGO_EMPRESA FROM \"KAVRO_FIS.EMPRESA\" ORDER BY CODIGO_EMPRESA");
-    while (first.step()) {
-        const qint64 code = first.integer(0);
-        if (permissaoEmpresa(code) == 1) {
-            company_ = code;
-            break;
+    } else {
+        Sql first(driver_, "SELECT CODIGO_EMPRESA FROM \"KAVRO_FIS.EMPRESA\" ORDER BY CODIGO_EMPRESA");
+        while (first.step()) {
+            const qint64 code = first.integer(0);
+            if (permissaoEmpresa(code) == 1) {
+                company_ = code;
+                break;
+            }
         }
     }
+    publishState();
 }
 
 void Session::setCurrentCompany(const QVariant& code) {
     const auto n = numberArg(code);
     company_ = n ? QVariant(static_cast<qint64>(std::llround(*n))) : QVariant();
+    publishState();
+}
+
+// The server's functions read the session from its settings. Set for the session, not the
+// transaction: the package state of the host's server outlives a rollback.
+void Session::publishState() {
+    if (file_) return;
+    const bool inTx = driver_.inTransaction();
+    if (inTx) driver_.savepoint(QStringLiteral("erpdb_state"));
+    Sql set(driver_,
+            "SELECT set_config('kavro.usuario', COALESCE(?1, ''), false), set_config('kavro.empresa', COALESCE(?2, ''), false),"
+            " set_config('kavro.idioma', COALESCE(?3, ''), false)");
+    set.bind(1, user_).bind(2, company_.isValid() ? QString::number(company_.toLongLong()) : QString());
+    //: The code of this catalog's language (es, en): the server's functions answer in it.
+    set.bind(3, message(QT_TRANSLATE_NOOP("erpdb::Messages", "pt"))).run();
+    if (inTx) driver_.releaseSavepoint(QStringLiteral("erpdb_state"));
 }
 
 void Session::setNlsParameters() {
@@ -126,7 +148,7 @@ void Session::setNlsParameters() {
 }
 
 namespace {
-QVariant userFlag(db::SqliteDriver& driver, const QString& user, const char* column) {
+QVariant userFlag(db::Driver& driver, const QString& user, const char* column) {
     if (user.isEmpty()) return {};
     Sql q(driver, QStringLiteral("SELECT %1 FROM \"KAVRO.USUARIO\" WHERE LOGIN = ?1").arg(QLatin1String(column)));
     q.bind(1, user);
@@ -141,12 +163,12 @@ QVariant Session::noDelete() { return userFlag(driver_, user_, "NO_DELETE"); }
 // The grants of the user's role: the flags that hide a screen's buttons also refuse the
 // statement, whatever sent it. The session rows the host writes at login and the
 // accounting notes the error dialog clears are the ERP's own bookkeeping.
-void Session::checkWrite(db::SqliteDriver::WriteKind kind, const QString& table) {
+void Session::checkWrite(db::Driver::WriteKind kind, const QString& table) {
     if (user_.isEmpty()) return;
     static const QSet<QString> bookkeeping = {QStringLiteral("KAVRO.KAVRO_SESSION"),
                                               QStringLiteral("KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO")};
     if (bookkeeping.contains(table.toUpper())) return;
-    using Kind = db::SqliteDriver::WriteKind;
+    using Kind = db::Driver::WriteKind;
     const QVariant flag = kind == Kind::Insert ? noInsert() : kind == Kind::Update ? noUpdate() : noDelete();
     if (flag.isValid() && !flag.isNull() && flag.toDouble() == 1)
         throw core::Error(QStringLiteral("ORA-01031: insufficient privileges (%1 on %2 for user %3)")
@@ -196,14 +218,23 @@ QString Session::mensagemErro(const QVariant& technical) {
         }
     }
     QString first = text.section(u'\n', 0, 0).trimmed();
-    return message(QT_TRANSLATE_NOOP("erpdb::Messages",
-                                     "Ocorreu um erro não previsto. Informe ao suporte técnico a mensagem abaixo:\n%1"))
-        .arg(first);
+    return message(kUnforeseenError).arg(first);
 }
 
 // ---- accounting ---------------------------------------------------------------------------
 
-void Session::noteRejection(qint64 bulletinId, const QString& operation) {
+void Session::noteRejection(qint64 bulletinId, const QString& operation) { pending_.push_back({bulletinId, operation}); }
+
+QList<Inconsistency> Session::pendingInconsistencies() {
+    QList<Inconsistency> out;
+    for (const auto& [bulletin, operation] : std::as_const(pending_)) {
+        Inconsistency inc = describeRejection(bulletin, operation);
+        if (inc.key != 0) out << inc;
+    }
+    return out;
+}
+
+Inconsistency Session::describeRejection(qint64 bulletinId, const QString& operation) {
     Sql q(driver_,
           "SELECT B.CODIGO_EMPRESA, B.DATA, B.NUMERO, B.ANO, G.DESCRICAO, P.DATA_INICIAL, P.DATA_FINAL"
           "  FROM \"KAVRO_PEC.BOLETIM_ABATE\" B"
@@ -212,8 +243,8 @@ void Session::noteRejection(qint64 bulletinId, const QString& operation) {
           "       AND P.FECHADO = 1 AND B.DATA BETWEEN P.DATA_INICIAL AND P.DATA_FINAL"
           " WHERE B.ID_BOLETIM_ABATE = ?1");
     q.bind(1, bulletinId);
-    if (!q.step()) return;
     Inconsistency inc;
+    if (!q.step()) return inc;
     inc.company = q.integer(0);
     inc.date = toDateTime(q.value(1)).date();
     inc.key = bulletinId;
@@ -235,12 +266,12 @@ void Session::noteRejection(qint64 bulletinId, const QString& operation) {
                           .arg(inc.company)
                           .arg(group.isEmpty() ? inc.document : QStringLiteral("%1 (%2)").arg(inc.document, group),
                                dayText(inc.date));
-    pending_.push_back(inc);
+    return inc;
 }
 
 void Session::gravaInconsistencia() {
     if (pending_.isEmpty()) return;
-    const QList<Inconsistency> items = pending_;
+    const QList<Inconsistency> items = pendingInconsistencies();
     atomically(driver_, QStringLiteral("erpdb_grava"), [&] {
         Sql ins(driver_,
                 "INSERT INTO \"KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO\""
@@ -307,19 +338,21 @@ QList<QVariantList> readDayRows(Sql& q, const QDate& day) {
 }
 
 // What this connection changed (rolled-back changes count too) and what others committed.
+// On a server nothing tells, so the rows live for one routine only.
 QPair<qint64, qint64> Session::changeStamp() {
+    if (!file_) return {-1, -1};
     Sql& version = statement("PRAGMA data_version");
     const qint64 v = version.scalar().toLongLong();
-    return {driver_.totalChanges(), v};
+    return {file_->totalChanges(), v};
 }
 
 void Session::beginDayRows() {
     const auto now = changeStamp();
-    if (now == dayStamp_) return;
+    if (file_ && now == dayStamp_) return;
     dayRows_.clear();
     // Rows read while a transaction is open may yet be rolled back: they are good only once
     // the routine has committed (keepDayRows).
-    dayStamp_ = driver_.autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
+    dayStamp_ = file_ && file_->autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
 }
 
 QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {
@@ -388,30 +421,25 @@ void requireArgs(const char* routine, const QVariantList& args, int n) {
 
 }  // namespace
 
-std::shared_ptr<Session> install(db::Connection& connection) {
-    auto* driver = dynamic_cast<db::SqliteDriver*>(&connection.driver());
-    if (!driver) throw core::Error(QStringLiteral("The ERP database needs the embedded SQLite driver"));
-    return install(*driver);
-}
+std::shared_ptr<Session> install(db::Connection& connection) { return install(connection.driver()); }
 
-std::shared_ptr<Session> install(db::SqliteDriver& driver) {
+std::shared_ptr<Session> install(db::Driver& driver) {
     auto s = registerRoutines(driver);
     ensureServerObjects(driver);
     return s;
 }
 
-void createSequences(db::SqliteDriver& driver) {
-    for (const SequenceInfo& seq : sequences()) {
-        Sql q(driver, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM \"%2\"").arg(seq.keyColumn, seq.table));
-        driver.dialect().createSequence(seq.name, static_cast<qint64>(q.scalar().toDouble()));
-    }
-}
-
 namespace {
 
-// The sequences that exist, read without writing (none before the first one is created).
-QSet<QString> existingSequences(db::SqliteDriver& driver) {
+// The sequences that exist, read without writing (on the file, none before the first one
+// is created).
+QSet<QString> existingSequences(db::Driver& driver) {
     QSet<QString> names;
+    if (onServer(driver)) {
+        Sql q(driver, "SELECT upper(\"schemaname\") || '.' || upper(\"sequencename\") FROM \"pg_catalog.pg_sequences\"");
+        while (q.step()) names.insert(q.text(0));
+        return names;
+    }
     Sql table(driver, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ORA$SEQUENCES'");
     if (!table.step()) return names;
     Sql q(driver, "SELECT NAME FROM \"ORA$SEQUENCES\"");
@@ -421,29 +449,36 @@ QSet<QString> existingSequences(db::SqliteDriver& driver) {
 
 }  // namespace
 
-void ensureServerObjects(db::SqliteDriver& driver) {
+void createSequences(db::Driver& driver) {
+    const QSet<QString> have = existingSequences(driver);
+    for (const SequenceInfo& seq : sequences()) {
+        Sql q(driver, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM \"%2\"").arg(seq.keyColumn, seq.table));
+        const auto start = static_cast<qint64>(q.scalar().toDouble());
+        if (auto* file = dynamic_cast<db::SqliteDriver*>(&driver))
+            file->dialect().createSequence(seq.name, start);
+        else if (!have.contains(seq.name))
+            driver.executeScript(QStringLiteral("CREATE SEQUENCE \"%1\".\"%2\" START WITH %3")
+                                     .arg(seq.name.section(u'.', 0, 0), seq.name.section(u'.', 1))
+                                     .arg(start));
+    }
+}
+
+void ensureServerObjects(db::Driver& driver) {
     const QSet<QString> have = existingSequences(driver);
     bool missing = !hasSizeChecks(driver);
     for (const SequenceInfo& seq : sequences()) missing = missing || !have.contains(seq.name);
     if (!missing) return;  // logging in only reads
     atomically(driver, QStringLiteral("erpdb_objects"), [&] {
         createSequences(driver);
-        createSizeChecks(driver);
+        if (auto* file = dynamic_cast<db::SqliteDriver*>(&driver)) createSizeChecks(*file);
     });
 }
 
-std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
-    if (!isErpDatabase(driver))
-        throw core::Error(message(QT_TRANSLATE_NOOP("erpdb::Messages", "'%1' não é um banco de dados do ERP Kavro."))
-                              .arg(driver.path()));
-    auto owned = std::make_shared<Session>(driver);
-    // The connection keeps its session; what is registered on the connection only refers
-    // to it, so that closing the connection releases the session and its statements.
-    driver.keepUntilClose(owned);
-    Session* s = owned.get();
-    ora::Dialect& d = driver.dialect();
-    using Writes = db::SqliteDriver::Writes;
+namespace {
 
+// On the file the functions that queries and triggers call run here, on the session.
+void registerFileFunctions(db::SqliteDriver& driver, Session* s) {
+    ora::Dialect& d = driver.dialect();
     d.registerFunction(QLatin1String(routine::kGetEmpresa), 0,
                        [s](const QVariantList&) { return s->currentCompany(); });
     d.registerFunction(QLatin1String(routine::kGetNoInsert), 0,
@@ -464,6 +499,47 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
             return s->saldoProximoBoletim(a.value(0), a.value(1), a.value(2), a.value(3), a.value(4));
         });
     }
+    // The accounting triggers' note: ERPDB_CTB_REJEITA(bulletin, 'U' | 'D').
+    d.registerFunction(QStringLiteral("ERPDB_CTB_REJEITA"), 2, [s](const QVariantList& a) {
+        const auto bulletin = numberArg(a.value(0));
+        if (bulletin) {
+            const QString op = textArg(a.value(1));
+            s->noteRejection(static_cast<qint64>(*bulletin), op.isEmpty() ? QStringLiteral("U") : op);
+        }
+        return QVariant(1);
+    });
+}
+
+// On a server the functions are the server's own; its accounting triggers tell the session
+// what they refused in a notice, which reaches it even though the statement is undone.
+void attachServer(db::Driver& driver, Session* s) {
+    auto* server = dynamic_cast<db::PostgresDriver*>(&driver);
+    if (!server) throw core::Error(QStringLiteral("The ERP database runs on SQLite or PostgreSQL, not on %1").arg(driver.name()));
+    server->setNoticeHandler([s](const QString& text) {
+        static const QRegularExpression note(QStringLiteral("^KAVRO_CTB_REJEITA (\\d+) ([UD])$"));
+        const auto m = note.match(text);
+        if (m.hasMatch()) s->noteRejection(m.captured(1).toLongLong(), m.captured(2));
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<Session> registerRoutines(db::Driver& driver) {
+    if (!isErpDatabase(driver)) {
+        auto* file = dynamic_cast<db::SqliteDriver*>(&driver);
+        throw core::Error(message(QT_TRANSLATE_NOOP("erpdb::Messages", "'%1' não é um banco de dados do ERP Kavro."))
+                              .arg(file ? file->path() : driver.name()));
+    }
+    auto owned = std::make_shared<Session>(driver);
+    // The connection keeps its session; what is registered on the connection only refers
+    // to it, so that closing the connection releases the session and its statements.
+    driver.keepUntilClose(owned);
+    Session* s = owned.get();
+    using Writes = db::Driver::Writes;
+    if (auto* file = dynamic_cast<db::SqliteDriver*>(&driver))
+        registerFileFunctions(*file, s);
+    else
+        attachServer(driver, s);
 
     driver.registerProcedure(
         QLatin1String(routine::kSetNlsParameters),
@@ -502,17 +578,7 @@ std::shared_ptr<Session> registerRoutines(db::SqliteDriver& driver) {
         requireArgs(routine::kRelatorioDemonstIcms, a, 7);
         s->relatorioDemonstIcms(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     });
-    driver.setWriteCheck([s](db::SqliteDriver::WriteKind kind, const QString& table) { s->checkWrite(kind, table); });
-
-    // The accounting triggers' note: ERPDB_CTB_REJEITA(bulletin, 'U' | 'D').
-    d.registerFunction(QStringLiteral("ERPDB_CTB_REJEITA"), 2, [s](const QVariantList& a) {
-        const auto bulletin = numberArg(a.value(0));
-        if (bulletin) {
-            const QString op = textArg(a.value(1));
-            s->noteRejection(static_cast<qint64>(*bulletin), op.isEmpty() ? QStringLiteral("U") : op);
-        }
-        return QVariant(1);
-    });
+    driver.setWriteCheck([s](db::Driver::WriteKind kind, const QString& table) { s->checkWrite(kind, table); });
     return owned;
 }
 

@@ -4,7 +4,103 @@
 #include "platform/db/date_text.h"
 #include "platform/db/driver.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
 namespace erpdb {
+
+namespace {
+
+// Words of the routines' SQL that stay as they are on the server; every other bare name is
+// a table, column or alias, which the server holds in capitals.
+bool isKeyword(const QString& upper) {
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("EXISTS"),
+        QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("INNER"), QStringLiteral("OUTER"),
+        QStringLiteral("ON"), QStringLiteral("AS"), QStringLiteral("UNION"), QStringLiteral("ALL"),
+        QStringLiteral("DISTINCT"), QStringLiteral("ORDER"), QStringLiteral("BY"), QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("NULLS"),
+        QStringLiteral("FIRST"), QStringLiteral("LAST"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
+        QStringLiteral("INSERT"), QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("UPDATE"),
+        QStringLiteral("SET"), QStringLiteral("DELETE"), QStringLiteral("NULL"), QStringLiteral("IS"),
+        QStringLiteral("BETWEEN"), QStringLiteral("LIKE"), QStringLiteral("CASE"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("TEXT"),
+        QStringLiteral("NUMERIC"), QStringLiteral("FOR"), QStringLiteral("NOWAIT"), QStringLiteral("OF"),
+        QStringLiteral("ESCAPE"), QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("EXCEPT")};
+    return words.contains(upper);
+}
+
+// The routines' SQL for a PostgreSQL server: "SCHEMA.TABLE" is a table of a schema, bare
+// names are quoted in capitals (as the server holds them), ?n parameters are $n. Function
+// names (a word before "(") and the words above stay as written; the dialect's ORA_
+// functions are those of schema ora.
+QString serverText(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + sql.size() / 4);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            const qsizetype start = i++;
+            while (i < n) {
+                if (sql[i] == u'\'' && (i + 1 >= n || sql[i + 1] != u'\'')) break;
+                i += sql[i] == u'\'' ? 2 : 1;
+            }
+            out.append(QStringView(sql).mid(start, ++i - start));
+        } else if (c == u'"') {
+            const qsizetype end = sql.indexOf(u'"', i + 1);
+            const QString name = sql.mid(i + 1, end - i - 1);
+            const qsizetype dot = name.indexOf(u'.');
+            if (dot < 0) {
+                out.append(u'"' + name + u'"');
+            } else {
+                out.append(u'"' + name.left(dot) + QStringLiteral("\".\"") + name.mid(dot + 1) + u'"');
+            }
+            i = end + 1;
+        } else if (c == u'?' && i + 1 < n && sql[i + 1].isDigit()) {
+            out.append(u'$');
+            ++i;
+        } else if (c.isLetter() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i])) ++i;
+            const QString word = sql.mid(start, i - start);
+            qsizetype next = i;
+            while (next < n && sql[next].isSpace()) ++next;
+            const bool call = next < n && sql[next] == u'(';
+            const QString upper = word.toUpper();
+            if (call && upper.startsWith(QLatin1String("ORA_")))
+                out.append(QLatin1String("ora.") + word);  // the dialect's functions' schema
+            else if (call || isKeyword(upper))
+                out.append(word);
+            else
+                out.append(u'"' + upper + u'"');
+        } else if (c.isDigit()) {
+            const qsizetype start = i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'.')) ++i;
+            out.append(QStringView(sql).mid(start, i - start));
+        } else {
+            out.append(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString engineText(const db::Driver& driver, const QString& sql) {
+    if (driver.name() != QLatin1String("POSTGRESQL")) return sql;
+    static QMutex mutex;
+    static QHash<QString, QString> cache;
+    const QMutexLocker lock(&mutex);
+    auto it = cache.constFind(sql);
+    if (it == cache.cend()) it = cache.insert(sql, serverText(sql));
+    return it.value();
+}
+
+}  // namespace
 
 QString storedDate(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
@@ -39,7 +135,7 @@ QDateTime toDateTime(const QVariant& v) {
 
 Sql::Sql(db::Driver& driver, const char* sql) : Sql(driver, QString::fromUtf8(sql)) {}
 
-Sql::Sql(db::Driver& driver, const QString& sql) : st_(driver.prepareNative(sql)) {}
+Sql::Sql(db::Driver& driver, const QString& sql) : st_(driver.prepareNative(engineText(driver, sql))) {}
 
 Sql::~Sql() = default;
 

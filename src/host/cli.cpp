@@ -14,6 +14,7 @@
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
+#include "platform/db/postgres_driver.h"
 #include "platform/db/sqlite_driver.h"
 
 namespace host {
@@ -21,13 +22,15 @@ namespace host {
 QString usage() {
     return QStringLiteral(
         "usage:\n"
-        "  kavro-erp init --db FILE (--empty | --demo [--days N] [--invoices-per-day N] [--seed N]\n"
+        "  kavro-erp init --db DB (--empty | --demo [--days N] [--invoices-per-day N] [--seed N]\n"
         "                 [--until YYYY-MM-DD]) [--force]\n"
-        "  kavro-erp sql --db FILE [--user NAME] [--param NAME=VALUE]... [--text NAME=VALUE]...\n"
+        "  kavro-erp sql --db DB [--user NAME] [--param NAME=VALUE]... [--text NAME=VALUE]...\n"
         "                [--] STATEMENT...\n"
         "  kavro-erp [--db FILE] [--user NAME] [--company N] [--lang 1|2|3] [--modeless]\n"
         "            [--screenshot FILE] [--plugin FILE]     (the ERP shell; without --db it opens\n"
-        "            the demo database, creating it on first run)\n") +
+        "            the demo database, creating it on first run)\n"
+        "  DB is a database file or a PostgreSQL server: postgresql://USER@HOST[:PORT]/NAME or\n"
+        "  \"host=... dbname=...\"; its password comes from PGPASSWORD or ~/.pgpass only.\n") +
            printUsage();
 }
 
@@ -112,20 +115,27 @@ int runInit(Args& args, QTextStream& out) {
             throw UsageError{QStringLiteral("unknown init option '%1'").arg(o)};
         }
     }
-    if (path.isEmpty()) throw UsageError{QStringLiteral("init needs --db FILE")};
+    if (path.isEmpty()) throw UsageError{QStringLiteral("init needs --db DB")};
     if (empty == demo) throw UsageError{QStringLiteral("init needs exactly one of --empty and --demo")};
     if (empty && demoOption) throw UsageError{QStringLiteral("--days, --invoices-per-day, --seed and --until go with --demo")};
     if (demo && opts.until.isValid() && opts.until.addDays(1 - opts.days) < kFirstDay)
         throw UsageError{QStringLiteral("--days %1 before --until %2 starts before %3")
                              .arg(opts.days)
                              .arg(opts.until.toString(Qt::ISODate), kFirstDay.toString(Qt::ISODate))};
-    const erpdb::DemoSummary sum = erpdb::createDatabaseFile(path, demo ? &opts : nullptr, force);
+    erpdb::DemoSummary sum;
+    if (HostSession::isServer(path)) {
+        auto server = db::PostgresDriver::open(path);
+        sum = erpdb::createServerDatabase(*server, demo ? &opts : nullptr, force);
+    } else {
+        sum = erpdb::createDatabaseFile(path, demo ? &opts : nullptr, force);
+    }
     out << path << QStringLiteral(": ") << sum.line() << u'\n';
     return 0;
 }
 
 // An SQLite database that is not an ERP one.
 bool isPlainDatabase(const QString& path) {
+    if (HostSession::isServer(path)) return false;
     switch (erpdb::inspectFile(path)) {
     case erpdb::FileKind::OtherDatabase:
         return true;
@@ -171,7 +181,7 @@ int runSql(Args& args, QTextStream& out, QTextStream& err) {
             throw UsageError{QStringLiteral("unknown sql option '%1'").arg(o)};
         }
     }
-    if (path.isEmpty()) throw UsageError{QStringLiteral("sql needs --db FILE")};
+    if (path.isEmpty()) throw UsageError{QStringLiteral("sql needs --db DB")};
     if (statements.isEmpty()) throw UsageError{QStringLiteral("sql needs at least one statement")};
     for (const QString& text : std::as_const(statements))
         if (text.trimmed().isEmpty()) throw UsageError{QStringLiteral("sql needs a statement, not an empty text")};

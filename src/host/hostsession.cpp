@@ -7,6 +7,7 @@
 #include "erpdb/erpdb.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
+#include "platform/db/postgres_driver.h"
 #include "platform/db/sqlite_driver.h"
 
 namespace host {
@@ -21,7 +22,24 @@ QString notErp(const QString& path) {
 
 HostSession::~HostSession() = default;
 
+bool HostSession::isServer(const QString& path) { return db::PostgresDriver::isConnectionString(path); }
+
 std::unique_ptr<HostSession> HostSession::open(const QString& path) {
+    if (isServer(path)) {
+        std::unique_ptr<HostSession> s(new HostSession);
+        s->path_ = path;
+        std::unique_ptr<db::PostgresDriver> driver;
+        try {
+            driver = db::PostgresDriver::open(path);
+        } catch (const core::Error& e) {
+            throw core::Error(text(QT_TRANSLATE_NOOP("host::HostSession", "Não foi possível abrir '%1': %2"))
+                                  .arg(db::PostgresDriver::redacted(path), e.message().section(u'\n', 0, 0)));
+        }
+        if (!erpdb::isErpDatabase(*driver)) throw core::Error(notErp(path));
+        s->connection_ = std::make_unique<db::Connection>(std::move(driver));
+        s->server_ = erpdb::install(*s->connection_);
+        return s;
+    }
     // Look before opening: SQLite would take an empty or foreign file as a new database,
     // or switch another database's journal mode.
     QString why;
@@ -55,8 +73,6 @@ std::unique_ptr<HostSession> HostSession::open(const QString& path) {
     s->server_ = erpdb::install(*s->connection_);
     return s;
 }
-
-db::SqliteDriver& HostSession::driver() { return static_cast<db::SqliteDriver&>(connection_->driver()); }
 
 void HostSession::login(const QString& user) { server_->login(user); }
 

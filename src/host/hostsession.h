@@ -9,7 +9,6 @@
 
 namespace db {
 class Connection;
-class SqliteDriver;
 }  // namespace db
 namespace erpdb {
 class Session;
@@ -19,14 +18,18 @@ namespace host {
 
 class HostSession {
 public:
-    // Opens an existing ERP database file. Throws core::Error with a one-line message when
-    // the file is missing or unreadable, is not an SQLite database, or not an ERP database.
+    // Opens an existing ERP database: a file, or a PostgreSQL server given as a libpq
+    // connection string ("postgresql://user@host/db", "host=... dbname=..."; the password
+    // only from PGPASSWORD or ~/.pgpass). Throws core::Error with a one-line message when
+    // the file is missing or unreadable, is not an SQLite database, the server cannot be
+    // reached, or the database is not an ERP database.
     static std::unique_ptr<HostSession> open(const QString& path);
+    // True for a text open() takes as a server rather than a file.
+    static bool isServer(const QString& path);
     ~HostSession();
 
     // The connection the host hands to the plug-in (DBSync's handle).
     db::Connection& connection() { return *connection_; }
-    db::SqliteDriver& driver();
     erpdb::Session& server() { return *server_; }
     const QString& path() const { return path_; }
 

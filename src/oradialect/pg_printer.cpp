@@ -35,6 +35,28 @@ void PgPrinter::indexName(QString& out, const QString& name) {
     appendIdent(out, dot < 0 ? QStringView(name) : QStringView(name).mid(dot + 1));
 }
 
+void PgPrinter::registeredCall(const Expr* e, QString& out) {
+    // A server function lives in its schema, a package's function named "PACKAGE.FUNCTION"
+    // there. Its arguments arrive as texts, which it reads as Oracle would convert them.
+    const QString& name = e->text;
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0) {
+        appendIdent(out, name);
+    } else {
+        appendIdent(out, QStringView(name).left(dot));
+        out.append(u'.');
+        appendIdent(out, QStringView(name).mid(dot + 1));
+    }
+    out.append(u'(');
+    for (size_t i = 0; i < e->args.size(); ++i) {
+        if (i) out.append(QLatin1String(", "));
+        out.append(QLatin1String("CAST("));
+        expr(e->args[i], out);
+        out.append(QLatin1String(" AS text)"));
+    }
+    out.append(u')');
+}
+
 void PgPrinter::paramRef(QString& out, int n) {
     out.append(u'$');
     out.append(QString::number(n));

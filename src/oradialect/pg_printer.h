@@ -12,6 +12,7 @@ protected:
     void tableName(QString& out, const QString& storageName) override;
     void tableRef(QString& out, const QString& storageName, const QString& alias) override;
     void indexName(QString& out, const QString& name) override;
+    void registeredCall(const ast::Expr* e, QString& out) override;
     void paramRef(QString& out, int n) override;
     void function(QString& out, const char* target) override;
     void concatPiece(const ast::Expr* e, QString& out) override;

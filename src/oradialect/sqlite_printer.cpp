@@ -618,10 +618,7 @@ void SqlitePrinter::decode(const Expr* e, QString& out) {
 
 void SqlitePrinter::func(const Expr* e, QString& out) {
     if (e->funcKind == FuncKind::Registered) {
-        appendIdent(out, e->text);
-        out.append(u'(');
-        list(e->args, out);
-        out.append(u')');
+        registeredCall(e, out);
         return;
     }
     const Builtin* b = findBuiltin(e->text);
@@ -930,6 +927,13 @@ void SqlitePrinter::tableRef(QString& out, const QString& storageName, const QSt
         out.append(QLatin1String(" AS "));
         appendIdent(out, alias);
     }
+}
+
+void SqlitePrinter::registeredCall(const Expr* e, QString& out) {
+    appendIdent(out, e->text);
+    out.append(u'(');
+    list(e->args, out);
+    out.append(u')');
 }
 
 void SqlitePrinter::indexName(QString& out, const QString& name) { appendIdent(out, name); }

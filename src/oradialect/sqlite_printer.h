@@ -28,6 +28,8 @@ protected:
     virtual void tableName(QString& out, const QString& storageName);
     virtual void tableRef(QString& out, const QString& storageName, const QString& alias);
     virtual void indexName(QString& out, const QString& name);
+    // A call of a function of the database side (e->text its upper-case dotted name).
+    virtual void registeredCall(const ast::Expr* e, QString& out);
     virtual void paramRef(QString& out, int n);
     // A function of ours or of the engine by the name SQLite knows it by.
     virtual void function(QString& out, const char* target);

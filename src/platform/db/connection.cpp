@@ -14,6 +14,26 @@ void Statement::readRow(QVariant* out) const {
 }
 Driver::~Driver() = default;
 
+void Driver::releaseKept() {
+    writeCheck_ = nullptr;
+    kept_.clear();
+}
+
+void Driver::checkWrite(const QString& engineSql, const QString& target) const {
+    if (!writeCheck_ || target.isEmpty()) return;
+    const QString head = engineSql.left(16).trimmed().toUpper();
+    if (head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("REPLACE")))
+        writeCheck_(WriteKind::Insert, target);
+    else if (head.startsWith(QLatin1String("UPDATE")))
+        writeCheck_(WriteKind::Update, target);
+    else if (head.startsWith(QLatin1String("DELETE")))
+        writeCheck_(WriteKind::Delete, target);
+    else {  // MERGE: both ways
+        writeCheck_(WriteKind::Insert, target);
+        writeCheck_(WriteKind::Update, target);
+    }
+}
+
 namespace {
 QMutex liveMutex;
 QSet<const void*>& liveConnections() {

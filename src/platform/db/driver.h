@@ -2,7 +2,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/export.h"
 #include "platform/db/types.h"
@@ -37,6 +39,7 @@ public:
 class KAVRO_EXPORT Driver {
 public:
     virtual ~Driver();
+    using Procedure = std::function<void(const QVariantList& args)>;
     virtual QString name() const = 0;
     // Prepares a statement in the host's SQL dialect. Throws core::Error.
     virtual std::unique_ptr<Statement> prepare(const QString& text) = 0;
@@ -53,6 +56,35 @@ public:
     virtual void savepoint(const QString& name) = 0;
     virtual void releaseSavepoint(const QString& name) = 0;
     virtual void rollbackToSavepoint(const QString& name) = 0;
+
+    // A procedure of the database side that the host's PL/SQL blocks call; it runs in this
+    // process, inside the block's transaction. One that writes makes a block calling it
+    // take the write lock when it starts (where the engine has one).
+    enum class Writes { Yes, No };
+    virtual void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes) = 0;
+    virtual bool hasProcedure(const QString& dottedName) const = 0;
+
+    // What the database side keeps for the life of the connection (its session, holding
+    // prepared statements): released before the connection closes. What is registered on
+    // the connection must not own it.
+    void keepUntilClose(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
+
+    // Checked before a host statement (not a native one, not a server routine) writes a
+    // table; throws core::Error to refuse. Empty: every write is allowed.
+    enum class WriteKind { Insert, Update, Delete };
+    using WriteCheck = std::function<void(WriteKind kind, const QString& table)>;
+    void setWriteCheck(WriteCheck check) { writeCheck_ = std::move(check); }
+
+protected:
+    // Drivers call it first when closing: the database side's statements go before the
+    // connection does.
+    void releaseKept();
+    // The write check for a translated statement (its engine text) on its target table.
+    void checkWrite(const QString& engineSql, const QString& target) const;
+
+private:
+    std::vector<std::shared_ptr<void>> kept_;
+    WriteCheck writeCheck_;
 };
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -161,6 +162,8 @@ public:
             values[i] = isNull_[i] ? nullptr : values_[i].constData();
             lengths[i] = static_cast<int>(values_[i].size());
         }
+        const ora::Translation* t = p_->translation.get();
+        if (t && t->kind == ora::Translation::Kind::Dml) driver_->checkWrite(t->sql, t->target);
         driver_->beginStatement();
         PGresult* r = PQexecPrepared(driver_->conn_, p_->name.constData(), n, values.data(), lengths.data(),
                                      formats_.data(), 0);
@@ -404,15 +407,34 @@ public:
         return out;
     }
 
-    bool isFunction(const QString& upperName) const override { return functions_.contains(upperName); }
+    // The database side's server functions: "SCHEMA.NAME", a package's function named
+    // "PACKAGE.FUNCTION" in its schema.
+    bool isFunction(const QString& upperName) const override {
+        if (!functionsRead_) {
+            functionsRead_ = true;
+            PGresult* r = PQexec(d_->conn_,
+                                 "SELECT upper(n.nspname) || '.' || upper(p.proname) FROM pg_proc p "
+                                 "JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                 "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'ora') "
+                                 "AND n.nspname NOT LIKE 'pg\\_%'");
+            if (r && PQresultStatus(r) == PGRES_TUPLES_OK)
+                for (int i = 0; i < PQntuples(r); ++i) functions_.insert(QString::fromUtf8(PQgetvalue(r, i, 0)));
+            PQclear(r);
+        }
+        return functions_.contains(upperName);
+    }
 
-    void invalidate() { tables_.clear(); }
-
-    QSet<QString> functions_;
+    void invalidate() {
+        tables_.clear();
+        functions_.clear();
+        functionsRead_ = false;
+    }
 
 private:
     PostgresDriver* d_;
     QHash<QString, std::shared_ptr<Table>> tables_;
+    mutable QSet<QString> functions_;
+    mutable bool functionsRead_ = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -420,6 +442,8 @@ private:
 PostgresDriver::PostgresDriver(pg_conn* conn) : conn_(conn) {}
 
 PostgresDriver::~PostgresDriver() {
+    releaseKept();
+    procedures_.clear();
     lost_ = true;  // the session's statements go with it, no DEALLOCATE each
     cache_.clear();
     dialect_.reset();
@@ -429,6 +453,18 @@ PostgresDriver::~PostgresDriver() {
 bool PostgresDriver::isConnectionString(const QString& text) {
     return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://")) ||
            (text.contains(u'=') && !text.contains(u'/'));
+}
+
+QString PostgresDriver::redacted(const QString& connectionString) {
+    static const QRegularExpression inUri(QStringLiteral("^(postgres(?:ql)?://[^:/@?]*):[^@/?]*@"));
+    static const QRegularExpression inPairs(QStringLiteral("(\\bpassword\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|\\S+)"));
+    static const QRegularExpression inQuery(QStringLiteral("([?&]password=)[^&]*"));
+    QString out = connectionString;
+    if (out.contains(QLatin1String("://")))
+        out.replace(inUri, QStringLiteral("\\1:***@")).replace(inQuery, QStringLiteral("\\1***"));
+    else
+        out.replace(inPairs, QStringLiteral("\\1***"));
+    return out;
 }
 
 std::unique_ptr<PostgresDriver> PostgresDriver::open(const QString& connectionString) {
@@ -459,10 +495,16 @@ std::unique_ptr<PostgresDriver> PostgresDriver::open(const QString& connectionSt
         throw core::Error(QStringLiteral("ORA-12541: TNS:no listener (%1)").arg(why));
     }
     std::unique_ptr<PostgresDriver> d(new PostgresDriver(conn));
-    // Text results in the forms the conversions read; a lock waits as long as on the file.
+    // Text results in the forms the conversions read; a lock waits as long as on the file,
+    // unless the server's or the user's settings (PGOPTIONS) say how long.
     d->exec(QStringLiteral("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
-                           "SET extra_float_digits = 3; SET lock_timeout = '10s'; "
-                           "SET client_min_messages = warning"));
+                           "SET extra_float_digits = 3; SET client_min_messages = notice; "
+                           "SELECT set_config('lock_timeout', '10s', false) "
+                           "WHERE current_setting('lock_timeout') IN ('0', '0ms'); "
+                           // a client that is gone (a killed clerk) frees what it held at once
+                           "SELECT set_config('client_connection_check_interval', '1s', false) "
+                           "WHERE current_setting('server_version_num')::int >= 140000"));
+    PQsetNoticeReceiver(conn, &PostgresDriver::receiveNotice, d.get());
     d->catalog_ = std::make_unique<Catalog>(d.get());
     d->dialect_ = std::make_unique<ora::PgDialect>(*d->catalog_);
     // the dialect's server functions, installed once per server (or when they changed)
@@ -705,7 +747,14 @@ void PostgresDriver::rollbackToSavepoint(const QString& name) {
     exec(QStringLiteral("ROLLBACK TO SAVEPOINT \"%1\"").arg(name));
 }
 
-void PostgresDriver::registerProcedure(const QString& dottedName, Procedure proc) {
+void PostgresDriver::receiveNotice(void* self, const pg_result* result) {
+    auto* d = static_cast<PostgresDriver*>(self);
+    if (!d->noticeHandler_) return;
+    const char* text = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (text) d->noticeHandler_(QString::fromUtf8(text));
+}
+
+void PostgresDriver::registerProcedure(const QString& dottedName, Procedure proc, Writes) {
     procedures_.insert(dottedName.toUpper(), std::move(proc));
 }
 

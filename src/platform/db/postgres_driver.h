@@ -8,6 +8,7 @@
 #include "platform/db/driver.h"
 
 struct pg_conn;
+struct pg_result;
 namespace ora {
 class PgDialect;
 struct Translation;
@@ -25,7 +26,6 @@ class PgPrepared;
 class KAVRO_EXPORT PostgresDriver : public Driver {
 public:
     enum class Translate { Oracle, None };
-    using Procedure = std::function<void(const QVariantList& args)>;
 
     // Connects with a libpq connection string: "postgresql://user@host:port/db",
     // "host=... dbname=...", or "" for the PG* environment variables alone. A password in the
@@ -33,6 +33,8 @@ public:
     static std::unique_ptr<PostgresDriver> open(const QString& connectionString);
     // True for the texts open() takes as a server address rather than a database file.
     static bool isConnectionString(const QString& text);
+    // A connection string fit to show or log: a password in it reads "***".
+    static QString redacted(const QString& connectionString);
     ~PostgresDriver() override;
 
     QString name() const override { return QStringLiteral("POSTGRESQL"); }
@@ -54,8 +56,14 @@ public:
     Translate translateMode() const { return translate_; }
     ora::PgDialect& dialect() { return *dialect_; }
 
-    void registerProcedure(const QString& dottedName, Procedure proc);
-    bool hasProcedure(const QString& dottedName) const;
+    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes) override;
+    bool hasProcedure(const QString& dottedName) const override;
+
+    // What the server says beside a statement's result (RAISE NOTICE, warnings): reaches
+    // the client even when the statement then fails and is undone. Without a handler it
+    // is dropped. The handler must not use the connection.
+    using NoticeHandler = std::function<void(const QString& text)>;
+    void setNoticeHandler(NoticeHandler handler) { noticeHandler_ = std::move(handler); }
 
     pg_conn* handle() const { return conn_; }
     // Server-side prepared statements this session holds.
@@ -80,6 +88,7 @@ private:
     void runBlockCommit(bool commit);
     [[noreturn]] void raise(void* result, const ora::Translation* failed);
     void checkOpen() const;
+    static void receiveNotice(void* self, const pg_result* result);
 
     pg_conn* conn_ = nullptr;
     bool lost_ = false;
@@ -88,6 +97,7 @@ private:
     Translate translate_ = Translate::Oracle;
     QHash<QString, std::shared_ptr<PgPrepared>> cache_;
     QHash<QString, Procedure> procedures_;
+    NoticeHandler noticeHandler_;
     quint64 nextName_ = 0;
     bool explicitTx_ = false;
     bool implicitTx_ = false;     // a savepoint outside a transaction opened one

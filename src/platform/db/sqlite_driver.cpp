@@ -202,7 +202,8 @@ public:
 
     void execute() override {
         if (sqlite3_get_autocommit(driver_->db_)) driver_->checkAlive();  // a transaction is checked at its start
-        if (translation_) driver_->checkWrite(*translation_);
+        if (translation_ && translation_->kind == ora::Translation::Kind::Dml)
+            driver_->checkWrite(translation_->sql, translation_->target);
         finishOwnTransaction(true);
         sqlite3_reset(stmt_);
         // A query that advances a sequence writes after it has started reading: alone, it
@@ -480,8 +481,7 @@ SqliteDriver::~SqliteDriver() {
     // The database side's statements first: a statement left open keeps the connection
     // half-closed, and its log files beside the database.
     procedures_.clear();
-    writeCheck_ = nullptr;
-    kept_.clear();
+    releaseKept();
     finalizeIdle();
     dialect_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);  // a statement still held elsewhere
@@ -512,8 +512,6 @@ qint64 SqliteDriver::totalChanges() const { return sqlite3_total_changes64(db_);
 bool SqliteDriver::autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
 
 void SqliteDriver::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
-
-void SqliteDriver::keepUntilClose(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
 
 // The inode of the connection's write-ahead log, 0 without one.
 quint64 SqliteDriver::walInode() const {
@@ -546,21 +544,6 @@ void SqliteDriver::checkAlive() const {
                                          "(the write-ahead log of '%1' was removed by another process; "
                                          "nothing was saved, open the database again)")
                               .arg(path_));
-}
-
-void SqliteDriver::checkWrite(const ora::Translation& t) const {
-    if (!writeCheck_ || t.kind != ora::Translation::Kind::Dml || t.target.isEmpty()) return;
-    const QString head = t.sql.left(16).trimmed().toUpper();
-    if (head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("REPLACE")))
-        writeCheck_(WriteKind::Insert, t.target);
-    else if (head.startsWith(QLatin1String("UPDATE")))
-        writeCheck_(WriteKind::Update, t.target);
-    else if (head.startsWith(QLatin1String("DELETE")))
-        writeCheck_(WriteKind::Delete, t.target);
-    else {  // MERGE: both ways
-        writeCheck_(WriteKind::Insert, t.target);
-        writeCheck_(WriteKind::Update, t.target);
-    }
 }
 
 void SqliteDriver::exec(const char* sql) {

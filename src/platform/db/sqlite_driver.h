@@ -26,7 +26,6 @@ namespace db {
 class KAVRO_EXPORT SqliteDriver : public Driver {
 public:
     enum class Translate { Oracle, None };
-    using Procedure = std::function<void(const QVariantList& args)>;
 
     // Wal puts the file in WAL mode for good; AsIs leaves a foreign file's journal mode.
     enum class Journal { Wal, AsIs };
@@ -68,21 +67,8 @@ public:
     Translate translateMode() const { return translate_; }
     ora::Dialect& dialect() { return *dialect_; }
 
-    // A procedure that writes makes a block calling it take the write lock when it starts.
-    enum class Writes { Yes, No };
-    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes);
-    bool hasProcedure(const QString& dottedName) const;
-
-    // What the database side keeps for the life of the connection (its session, holding
-    // prepared statements): released before the connection closes. Functions registered
-    // on the connection must not own it.
-    void keepUntilClose(std::shared_ptr<void> owner);
-
-    // Checked before a host statement (not a native one, not a server routine) writes a
-    // table; throws core::Error to refuse. Empty: every write is allowed.
-    enum class WriteKind { Insert, Update, Delete };
-    using WriteCheck = std::function<void(WriteKind kind, const QString& table)>;
-    void setWriteCheck(WriteCheck check) { writeCheck_ = std::move(check); }
+    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes) override;
+    bool hasProcedure(const QString& dottedName) const override;
 
     // Rows this connection has changed since it opened (rolled-back changes count too), and
     // whether no transaction of any kind is open: what tells the database side that rows it
@@ -102,7 +88,6 @@ private:
     void exec(const char* sql);
     void checkAlive() const;
     void runBlockCommit(bool commit);
-    void checkWrite(const ora::Translation& t) const;
     void beginSavepoint(const QString& name, bool forWriting);
     bool procedureWrites(const QString& routine) const;
     quint64 walInode() const;
@@ -118,8 +103,6 @@ private:
     Translate translate_ = Translate::Oracle;
     QHash<QString, Procedure> procedures_;
     QSet<QString> readOnlyProcedures_;
-    std::vector<std::shared_ptr<void>> kept_;
-    WriteCheck writeCheck_;
     bool explicitTx_ = false;
     int blockDepth_ = 0;
     // Savepoints open through this driver, and the level of the one that began the write

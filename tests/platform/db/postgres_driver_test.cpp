@@ -235,3 +235,16 @@ TEST_F(PostgresDriverTest, PreparesEachTextOnceAndServesTheDataset) {
 }
 
 }  // namespace
+
+TEST(PostgresConnectionString, APasswordNeverShows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://kavro:s3cr%40t@db.plant/erp", "postgresql://kavro:***@db.plant/erp"},
+        {"postgres://kavro@db.plant/erp", "postgres://kavro@db.plant/erp"},
+        {"postgresql://db.plant/erp?user=kavro&password=abc&sslmode=require",
+         "postgresql://db.plant/erp?user=kavro&password=***&sslmode=require"},
+        {"host=db.plant dbname=erp password='a b\\'c' user=kavro", "host=db.plant dbname=erp password=*** user=kavro"},
+        {"host=db.plant password = abc dbname=erp", "host=db.plant password = *** dbname=erp"},
+    };
+    for (const auto& [given, shown] : cases)
+        EXPECT_EQ(db::PostgresDriver::redacted(QString::fromUtf8(given)).toStdString(), shown) << given;
+}
