@@ -90,6 +90,20 @@ void PgPrinter::dateLiteral(QString& out, const QString& iso) {
 
 void PgPrinter::columnType(QString& out, const QString& oracleType) { out.append(pgColumnType(oracleType)); }
 
+QLatin1String PgPrinter::fromSeparator(const std::vector<FromTerm>& terms) const {
+    // An outer join of a list ("A, B LEFT JOIN C ON C.X = A.X", as the (+) joins become)
+    // may name every table before it on SQLite, but only its own term here: the list as a
+    // chain of cross joins lets it. Equal for inner and left joins; a right or full join
+    // keeps the list.
+    bool joined = false;
+    for (const FromTerm& t : terms)
+        for (const JoinStep& j : t.joins) {
+            if (j.type == JoinType::Right || j.type == JoinType::Full) return QLatin1String(", ");
+            joined = true;
+        }
+    return joined ? QLatin1String(" CROSS JOIN ") : QLatin1String(", ");
+}
+
 QLatin1String PgPrinter::sameOperator() const { return QLatin1String(" IS NOT DISTINCT FROM "); }
 QLatin1String PgPrinter::noLimit() const { return QLatin1String("ALL"); }
 QLatin1String PgPrinter::maxFunction() const { return QLatin1String("greatest"); }

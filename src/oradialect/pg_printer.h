@@ -19,6 +19,7 @@ protected:
     void dateLiteral(QString& out, const QString& iso) override;
     void columnType(QString& out, const QString& oracleType) override;
     QLatin1String sameOperator() const override;
+    QLatin1String fromSeparator(const std::vector<ast::FromTerm>& terms) const override;
     QLatin1String noLimit() const override;
     QLatin1String maxFunction() const override;
     QLatin1String rowidName() const override;

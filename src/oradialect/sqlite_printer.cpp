@@ -209,8 +209,9 @@ void SqlitePrinter::core(const Core* c, QString& out) {
         appendIdent(out, item.name);
     }
     out.append(QLatin1String(" FROM "));
+    const QLatin1String separator = fromSeparator(c->from);
     for (size_t i = 0; i < c->from.size(); ++i) {
-        if (i) out.append(QLatin1String(", "));
+        if (i) out.append(separator);
         fromTerm(c->from[i], out);
     }
     if (c->where) {
@@ -226,6 +227,8 @@ void SqlitePrinter::core(const Core* c, QString& out) {
         expr(c->having, out);
     }
 }
+
+QLatin1String SqlitePrinter::fromSeparator(const std::vector<FromTerm>&) const { return QLatin1String(", "); }
 
 void SqlitePrinter::fromTerm(const FromTerm& t, QString& out) {
     fromItem(t.base, out);

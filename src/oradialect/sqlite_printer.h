@@ -37,6 +37,8 @@ protected:
     virtual void dateLiteral(QString& out, const QString& iso);
     virtual void columnType(QString& out, const QString& oracleType);
     virtual QLatin1String sameOperator() const;  // NULL matches NULL
+    // Between the terms of a FROM list.
+    virtual QLatin1String fromSeparator(const std::vector<ast::FromTerm>& terms) const;
     virtual QLatin1String noLimit() const;
     virtual QLatin1String maxFunction() const;
     virtual QLatin1String rowidName() const;

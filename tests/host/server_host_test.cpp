@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -42,6 +43,11 @@ Outcome finish(QProcess* p) {
 }
 
 Outcome kavroErp(const QStringList& args, const QStringList& extraEnv = {}) { return finish(start(args, extraEnv)); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 const char* const kGenerate =
     "BEGIN KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(TO_DATE('10/03/2026','DD/MM/YYYY'), 1, 1, 'P'); END;";
@@ -96,10 +102,30 @@ TEST_F(ServerHost, InitSqlShellAndPrintWorkOnAServer) {
     r = kavroErp({"--db", url, "--screenshot", png});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_GT(QImage(png).width(), 600);
-    r = kavroErp({"print", "--db", url, "--company", "1", "--date", "2026-03-09", "--document", "both", "--layout",
-                  "preprinted", "--format", "txt", "--out", dir.path("docs")});
-    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
-    EXPECT_FALSE(QDir(dir.path("docs")).entryList({"*.txt"}, QDir::Files).isEmpty());
+    // the same documents as from a file made with the same options, page for page
+    const QString file = dir.path("erp.db");
+    ASSERT_EQ(kavroErp({"init", "--db", file, "--demo", "--days", "4", "--invoices-per-day", "10", "--until",
+                        "2026-03-10", "--seed", "3"})
+                  .code,
+              0);
+    for (const char* layout : {"preprinted", "form"}) {
+        const QString fromServer = dir.path(QStringLiteral("server-%1").arg(QLatin1String(layout)));
+        const QString fromFile = dir.path(QStringLiteral("file-%1").arg(QLatin1String(layout)));
+        const QString format = qstrcmp(layout, "form") == 0 ? QStringLiteral("pdf") : QStringLiteral("runs");
+        for (const auto& [db, out] : {std::pair{url, fromServer}, std::pair{file, fromFile}}) {
+            r = kavroErp({"print", "--db", db, "--company", "1", "--date", "2026-03-07", "--to", "2026-03-09",
+                          "--document", "both", "--layout", layout, "--format", format, "--out", out});
+            ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        }
+        const QStringList names = QDir(fromServer).entryList(QDir::Files, QDir::Name);
+        ASSERT_GE(names.size(), 4) << layout;
+        EXPECT_EQ(names, QDir(fromFile).entryList(QDir::Files, QDir::Name));
+        if (format == QLatin1String("runs")) {
+            for (const QString& name : names)
+                EXPECT_EQ(readAll(QDir(fromServer).filePath(name)), readAll(QDir(fromFile).filePath(name)))
+                    << qPrintable(name);
+        }
+    }
 }
 
 // Two clerks generate the same day of one company at once: one numbers the bulletins, the

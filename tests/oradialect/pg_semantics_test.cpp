@@ -77,6 +77,17 @@ TEST_F(PostgresSemantics, SequencesJoinsRownumAndColumnNames) {
     QStringList rows;
     while (st->fetch()) rows << st->value(0).toString() + u'=' + st->value(1).toString();
     EXPECT_EQ(rows.join(u','), QStringLiteral("um=5,dois=0"));
+    // an outer join on a table listed before the one it follows (the server only lets a
+    // join's condition name its own term unless the list is a chain)
+    conn->execute(QStringLiteral("CREATE TABLE KAVRO.C (ID_A NUMBER, W NUMBER)"));
+    conn->execute(QStringLiteral("INSERT INTO KAVRO.C VALUES (11, 7)"));
+    auto three = conn->driver().prepare(QStringLiteral(
+        "SELECT a.nome, NVL(b.v, 0) + NVL(c.w, 0) s FROM kavro.a a, kavro.c c2, kavro.b b, kavro.c c"
+        " WHERE b.id_a (+) = a.id AND c.id_a (+) = a.id AND c2.id_a = 11 ORDER BY a.id"));
+    three->execute();
+    rows.clear();
+    while (three->fetch()) rows << three->value(0).toString() + u'=' + three->value(1).toString();
+    EXPECT_EQ(rows.join(u','), QStringLiteral("um=5,dois=7,tres=0"));
     EXPECT_TRUE(errorOf(*conn, QStringLiteral("CREATE SEQUENCE KAVRO.SQ_T")).startsWith(QLatin1String("ORA-00955")));
 }
 
