@@ -5,6 +5,8 @@
 // generate_day: GERAR_BOLETIM_ABATE, RELATORIO_BOLETIM_ABATE and RELATORIO_DEMONST_ICMS
 // for every company and kind of a 500-invoice day, against the plain SQL aggregates over
 // that day's rows.
+// pg_generate_day, pg_demo_init_year: the same on a PostgreSQL server (from the PG*
+// variables) against the file, to show what the server's round trips cost.
 #include <sqlite3.h>
 
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include "erpdb/demo.h"
 #include "erpdb/erpdb.h"
 #include "harness.h"
+#include "pgbenchdb.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 
@@ -214,52 +217,110 @@ void demoInitYear(bench::Reporter& r) {
     r.compare("demo_init_year", [&] { erpdb::createDatabaseFile(ours, &o, true); }, [&] { rawInserts(peer, shape); });
 }
 
-void generateDay(bench::Reporter& r) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("day.db");
+struct DayCounts {
+    int bulletins = 0, printed = 0, statement = 0;
+};
+
+// What the screen's "Gerar" and the prints ask of the server for a whole day: every company
+// and kind generated, then the printed rows and statement rows of every bulletin.
+DayCounts runDay(erpdb::Session& session, db::Driver& driver) {
+    for (const char* table : {"KAVRO_PEC.REL_BOLETIM_ABATE", "KAVRO_PEC.REL_DEMONSTRATIVO_ICMS", "KAVRO_PEC.BOLETIM_ABATE"})
+        driver.prepare(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->execute();
+    DayCounts n;
+    for (int company = 1; company <= 3; ++company) {
+        for (const char* kind : {"P", "T"}) {
+            const int grouped = company == erpdb::demo::kVariantCompany ? 0 : 1;
+            try {
+                n.bulletins += session.gerarBoletimAbate(kUntil, company, grouped, kind);
+            } catch (const std::exception&) {
+                continue;  // no slaughter of that kind
+            }
+        }
+    }
+    auto list = driver.prepare(QStringLiteral(
+        "SELECT B.ID_BOLETIM_ABATE, B.CODIGO_EMPRESA, B.ID_GRUPO_ESPECIE, B.AGRUPADO_GRUPO_ESPECIE, B.TIPO_ABATE,"
+        " E.UF FROM KAVRO_PEC.BOLETIM_ABATE B, KAVRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = B.CODIGO_EMPRESA"));
+    list->execute();
+    QList<QVariantList> bulletins;
+    while (list->fetch()) {
+        QVariantList row;
+        for (int i = 0; i < 6; ++i) row << list->value(i);
+        bulletins << row;
+    }
+    for (const QVariantList& b : bulletins) {
+        n.printed += session.relatorioBoletimAbate(b[0], kUntil, b[1], b[2], b[3], b[4]);
+        n.statement += session.relatorioDemonstIcms(b[0], kUntil, b[1], b[2], b[5], b[3], b[4]);
+    }
+    return n;
+}
+
+erpdb::DemoOptions busyDay() {
     erpdb::DemoOptions o;
     o.days = 1;  // the one day is the last: purchases and no bulletins
     o.invoicesPerDay = 500;
     o.seed = 3;
     o.until = kUntil;
+    return o;
+}
+
+void generateDay(bench::Reporter& r) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("day.db");
+    const erpdb::DemoOptions o = busyDay();
     erpdb::createDatabaseFile(path, &o, true);
     db::Connection conn(db::SqliteDriver::open(path));
     auto session = erpdb::install(conn);
     session->login(erpdb::kAdminUser);
     auto& driver = static_cast<db::SqliteDriver&>(conn.driver());
-    int bulletins = 0, printed = 0, statement = 0;
-    auto ours = [&] {
-        driver.executeScript(
-            "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\"; DELETE FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\";"
-            "DELETE FROM \"KAVRO_PEC.BOLETIM_ABATE\";");
-        bulletins = printed = statement = 0;
-        for (int company = 1; company <= 3; ++company) {
-            for (const char* kind : {"P", "T"}) {
-                const int grouped = company == erpdb::demo::kVariantCompany ? 0 : 1;
-                try {
-                    bulletins += session->gerarBoletimAbate(kUntil, company, grouped, kind);
-                } catch (const std::exception&) {
-                    continue;  // no slaughter of that kind
-                }
-            }
-        }
-        auto list = driver.prepareNative(
-            "SELECT B.ID_BOLETIM_ABATE, B.CODIGO_EMPRESA, B.ID_GRUPO_ESPECIE, B.AGRUPADO_GRUPO_ESPECIE, B.TIPO_ABATE,"
-            " E.UF FROM \"KAVRO_PEC.BOLETIM_ABATE\" B JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = B.CODIGO_EMPRESA");
-        list->execute();
-        while (list->fetch()) {
-            const QVariant id = list->value(0), company = list->value(1), group = list->value(2),
-                           grouped = list->value(3), kind = list->value(4), uf = list->value(5);
-            printed += session->relatorioBoletimAbate(id, kUntil, company, group, grouped, kind);
-            statement += session->relatorioDemonstIcms(id, kUntil, company, group, uf, grouped, kind);
-        }
-    };
-    ours();
-    std::printf("generate_day: %d bulletins, %d printed rows, %d statement rows\n", bulletins, printed, statement);
-    r.compare("generate_day", ours, [&] { dayAggregates(driver.handle(), kUntil); });
+    const DayCounts n = runDay(*session, driver);
+    std::printf("generate_day: %d bulletins, %d printed rows, %d statement rows\n", n.bulletins, n.printed, n.statement);
+    r.compare("generate_day", [&] { runDay(*session, driver); }, [&] { dayAggregates(driver.handle(), kUntil); });
+}
+
+// The same day on the server against the file: what the round trips to a server cost.
+void pgGenerateDay(bench::Reporter& r) {
+    if (!bench::haveServer()) {
+        qWarning("pg_generate_day: no server in PGHOST/PGPORT (run under pg_virtualenv)");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("day.db");
+    const erpdb::DemoOptions o = busyDay();
+    erpdb::createDatabaseFile(path, &o, true);
+    db::Connection file(db::SqliteDriver::open(path));
+    auto fileSession = erpdb::install(file);
+    fileSession->login(erpdb::kAdminUser);
+    bench::PgBenchDb server;
+    erpdb::createServerDatabase(server.conn->driver(), &o, false);
+    auto serverSession = erpdb::install(*server.conn);
+    serverSession->login(erpdb::kAdminUser);
+    const DayCounts a = runDay(*serverSession, server.conn->driver()), b = runDay(*fileSession, file.driver());
+    std::printf("pg_generate_day: %d bulletins, %d printed rows, %d statement rows (file: %d, %d, %d)\n", a.bulletins,
+                a.printed, a.statement, b.bulletins, b.printed, b.statement);
+    r.compare("pg_generate_day", [&] { runDay(*serverSession, server.conn->driver()); },
+              [&] { runDay(*fileSession, file.driver()); });
+}
+
+// A year of demo data built on the server against the same year built in a file.
+void pgDemoInitYear(bench::Reporter& r) {
+    if (!bench::haveServer()) {
+        qWarning("pg_demo_init_year: no server in PGHOST/PGPORT (run under pg_virtualenv)");
+        return;
+    }
+    QTemporaryDir dir;
+    erpdb::DemoOptions o;
+    o.days = 365;
+    o.invoicesPerDay = 40;
+    o.seed = 1;
+    o.until = kUntil;
+    bench::PgBenchDb server;
+    r.compare("pg_demo_init_year", [&] { erpdb::createServerDatabase(server.conn->driver(), &o, true); },
+              [&] { erpdb::createDatabaseFile(dir.filePath("demo.db"), &o, true); });
 }
 
 }  // namespace
 
 KAVRO_BENCHMARK("demo_init_year", demoInitYear);
 KAVRO_BENCHMARK("generate_day", generateDay);
+KAVRO_BENCHMARK("pg_generate_day", pgGenerateDay);
+KAVRO_BENCHMARK("pg_demo_init_year", pgDemoInitYear);

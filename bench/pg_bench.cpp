@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "harness.h"
+#include "pgbenchdb.h"
 #include "rows8.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
@@ -15,33 +16,7 @@
 
 namespace {
 
-// A database of its own for the run, dropped afterwards.
-struct PgBenchDb {
-    QString name = QStringLiteral("kavro_bench_%1").arg(QCoreApplication::applicationPid());
-    std::unique_ptr<db::PostgresDriver> admin;
-    db::PostgresDriver* driver = nullptr;
-    std::unique_ptr<db::Connection> conn;
-    std::unique_ptr<db::Database> database;
-
-    PgBenchDb() {
-        admin = db::PostgresDriver::open(QStringLiteral("dbname=postgres"));
-        admin->setTranslate(db::PostgresDriver::Translate::None);
-        admin->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        admin->executeScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-        auto d = db::PostgresDriver::open(QStringLiteral("dbname=%1").arg(name));
-        driver = d.get();
-        conn = std::make_unique<db::Connection>(std::move(d));
-        database = std::make_unique<db::Database>("Data_Base");
-        database->attach(conn.get());
-    }
-    ~PgBenchDb() {
-        database.reset();
-        conn.reset();
-        admin->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
-};
-
-void fill(PgBenchDb& b, int rows) {
+void fill(bench::PgBenchDb& b, int rows) {
     b.conn->execute(QString::fromLatin1(bench::kRows8Table));
     b.driver->startTransaction();
     auto st = b.driver->prepare(QStringLiteral(
@@ -54,11 +29,11 @@ void fill(PgBenchDb& b, int rows) {
 }
 
 KAVRO_BENCHMARK("pg_query_fetch_100k", [](bench::Reporter& r) {
-    if (qEnvironmentVariableIsEmpty("PGHOST") && qEnvironmentVariableIsEmpty("PGPORT")) {
+    if (!bench::haveServer()) {
         qWarning("pg_query_fetch_100k: no server in PGHOST/PGPORT (run under pg_virtualenv)");
         return;
     }
-    PgBenchDb b;
+    bench::PgBenchDb b;
     fill(b, 100000);
     volatile double sink = 0;
     // the same statement in the server's own spelling (the Oracle names are stored upper case)
