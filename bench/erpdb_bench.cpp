@@ -263,18 +263,29 @@ erpdb::DemoOptions busyDay() {
     return o;
 }
 
-void generateDay(bench::Reporter& r) {
+// The busy day in a file of its own, with the administrator's session.
+struct BusyDayFile {
     QTemporaryDir dir;
-    const QString path = dir.filePath("day.db");
-    const erpdb::DemoOptions o = busyDay();
-    erpdb::createDatabaseFile(path, &o, true);
-    db::Connection conn(db::SqliteDriver::open(path));
-    auto session = erpdb::install(conn);
-    session->login(erpdb::kAdminUser);
-    auto& driver = static_cast<db::SqliteDriver&>(conn.driver());
-    const DayCounts n = runDay(*session, driver);
+    std::unique_ptr<db::Connection> conn;
+    std::shared_ptr<erpdb::Session> session;
+
+    BusyDayFile() {
+        const QString path = dir.filePath("day.db");
+        const erpdb::DemoOptions o = busyDay();
+        erpdb::createDatabaseFile(path, &o, true);
+        conn = std::make_unique<db::Connection>(db::SqliteDriver::open(path));
+        session = erpdb::install(*conn);
+        session->login(erpdb::kAdminUser);
+    }
+};
+
+void generateDay(bench::Reporter& r) {
+    BusyDayFile file;
+    erpdb::Session& session = *file.session;
+    auto& driver = static_cast<db::SqliteDriver&>(file.conn->driver());
+    const DayCounts n = runDay(session, driver);
     std::printf("generate_day: %d bulletins, %d printed rows, %d statement rows\n", n.bulletins, n.printed, n.statement);
-    r.compare("generate_day", [&] { runDay(*session, driver); }, [&] { dayAggregates(driver.handle(), kUntil); });
+    r.compare("generate_day", [&] { runDay(session, driver); }, [&] { dayAggregates(driver.handle(), kUntil); });
 }
 
 // The same day on the server against the file: what the round trips to a server cost.
@@ -283,22 +294,17 @@ void pgGenerateDay(bench::Reporter& r) {
         qWarning("pg_generate_day: no server in PGHOST/PGPORT (run under pg_virtualenv)");
         return;
     }
-    QTemporaryDir dir;
-    const QString path = dir.filePath("day.db");
+    BusyDayFile file;
     const erpdb::DemoOptions o = busyDay();
-    erpdb::createDatabaseFile(path, &o, true);
-    db::Connection file(db::SqliteDriver::open(path));
-    auto fileSession = erpdb::install(file);
-    fileSession->login(erpdb::kAdminUser);
     bench::PgBenchDb server;
     erpdb::createServerDatabase(server.conn->driver(), &o, false);
     auto serverSession = erpdb::install(*server.conn);
     serverSession->login(erpdb::kAdminUser);
-    const DayCounts a = runDay(*serverSession, server.conn->driver()), b = runDay(*fileSession, file.driver());
+    const DayCounts a = runDay(*serverSession, server.conn->driver()), b = runDay(*file.session, file.conn->driver());
     std::printf("pg_generate_day: %d bulletins, %d printed rows, %d statement rows (file: %d, %d, %d)\n", a.bulletins,
                 a.printed, a.statement, b.bulletins, b.printed, b.statement);
     r.compare("pg_generate_day", [&] { runDay(*serverSession, server.conn->driver()); },
-              [&] { runDay(*fileSession, file.driver()); });
+              [&] { runDay(*file.session, file.conn->driver()); });
 }
 
 // A year of demo data built on the server against the same year built in a file.
