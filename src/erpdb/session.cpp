@@ -125,19 +125,16 @@ void Session::setCurrentCompany(const QVariant& code) {
     publishState();
 }
 
-// The server's functions read the session from its settings. Set for the session, not the
-// transaction: the package state of the host's server outlives a rollback.
+// The server's functions read the session from its settings, set for the session (a
+// rollback of the transaction that sets them still undoes them on this engine).
 void Session::publishState() {
     if (file_) return;
-    const bool inTx = driver_.inTransaction();
-    if (inTx) driver_.savepoint(QStringLiteral("erpdb_state"));
     Sql set(driver_,
             "SELECT set_config('kavro.usuario', COALESCE(?1, ''), false), set_config('kavro.empresa', COALESCE(?2, ''), false),"
             " set_config('kavro.idioma', COALESCE(?3, ''), false)");
     set.bind(1, user_).bind(2, company_.isValid() ? QString::number(company_.toLongLong()) : QString());
     //: The code of this catalog's language (es, en): the server's functions answer in it.
     set.bind(3, message(QT_TRANSLATE_NOOP("erpdb::Messages", "pt"))).run();
-    if (inTx) driver_.releaseSavepoint(QStringLiteral("erpdb_state"));
 }
 
 void Session::setNlsParameters() {
