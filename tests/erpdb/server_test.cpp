@@ -115,6 +115,14 @@ protected:
         serverSession->login(erpdb::kAdminUser);
     }
 
+    // The sessions go before their connections (the base closes the server's).
+    void TearDown() override {
+        fileSession.reset();
+        serverSession.reset();
+        file.reset();
+        pgtest::ServerTest::TearDown();
+    }
+
     testsupport::TempDir dir_;
     std::unique_ptr<db::Connection> file;
     std::shared_ptr<erpdb::Session> fileSession, serverSession;
