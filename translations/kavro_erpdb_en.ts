@@ -142,5 +142,9 @@
         <extracomment>The code of this catalog&apos;s language (es, en): the server&apos;s functions answer in it.</extracomment>
         <translation>en</translation>
     </message>
+    <message>
+        <source>O registro foi alterado ou excluído por outro usuário depois de lido. Consulte-o novamente e refaça a alteração.</source>
+        <translation>The record was changed or deleted by another user after it was read. Look it up again and redo the change.</translation>
+    </message>
 </context>
 </TS>

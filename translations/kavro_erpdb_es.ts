@@ -142,5 +142,9 @@
         <extracomment>The code of this catalog&apos;s language (es, en): the server&apos;s functions answer in it.</extracomment>
         <translation>es</translation>
     </message>
+    <message>
+        <source>O registro foi alterado ou excluído por outro usuário depois de lido. Consulte-o novamente e refaça a alteração.</source>
+        <translation>El registro fue modificado o eliminado por otro usuario después de leído. Consúltelo nuevamente y rehaga la modificación.</translation>
+    </message>
 </context>
 </TS>

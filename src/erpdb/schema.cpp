@@ -493,6 +493,7 @@ const MessageRow kMessages[] = {
     {"ORA-02292", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Este registro não pode ser excluído porque possui registros dependentes.")},
     {"ORA-06550", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Rotina inexistente ou inválida no banco de dados.")},
     {"ORA-12899", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "Valor maior que o tamanho do campo.")},
+    {"ORA-20990", nullptr, QT_TRANSLATE_NOOP("erpdb::Messages", "O registro foi alterado ou excluído por outro usuário depois de lido. Consulte-o novamente e refaça a alteração.")},
 };
 
 }  // namespace

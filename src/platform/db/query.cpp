@@ -550,13 +550,43 @@ void Query::beginInsert(bool atEnd) {
 void Query::insert() { beginInsert(false); }
 void Query::append() { beginInsert(true); }
 
+namespace {
+
+// The first word of a statement, past blanks and comments.
+QString firstWord(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && text[i] != u'\n') ++i;
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && text[j].isLetter()) ++j;
+    return text.mid(i, j - i).toUpper();
+}
+
+}  // namespace
+
 Query::PreparedUpdate Query::prepareUpdate(int kind) {
     if (!updateObject_)
         throw core::Error(QStringLiteral("Cannot modify a read-only dataset"));
     Database* db = database();
     if (!db) throw core::Error(QStringLiteral("Database '%1' not found").arg(databaseName_));
     PreparedUpdate u;
-    u.statement = db->connection().driver().prepare(updateObject_->text(static_cast<UpdateSql::Kind>(kind)));
+    const QString text = updateObject_->text(static_cast<UpdateSql::Kind>(kind));
+    u.statement = db->connection().driver().prepare(text);
+    if (kind != UpdateSql::Insert) {
+        const QString verb = firstWord(text);
+        u.findsRow = verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE");
+    }
     for (const QString& name : u.statement->parameterNames()) {
         // A field literally named OLD_X wins over the old value of X.
         Field* f = findField(name);
@@ -580,6 +610,11 @@ void Query::runUpdate(PreparedUpdate& u, const QVariant* values, const QVariant*
         u.statement->bind(static_cast<int>(i), src ? src[field] : null);
     }
     u.statement->execute();
+    // The record as it was read is gone or changed under its key: another session wrote it
+    // since. Writing nothing would lose this change without a word.
+    if (u.findsRow && u.statement->rowsAffected() == 0)
+        throw core::Error(QStringLiteral("ORA-20990: Update failed: the record was changed or deleted by another user (%1)")
+                              .arg(objectName()));
 }
 
 void Query::runUpdate(int kind, const QVariant* values, const QVariant* old) {

@@ -224,6 +224,7 @@ private:
     struct PreparedUpdate {
         std::unique_ptr<Statement> statement;
         std::vector<std::pair<int, bool>> sources;  // field index, old value?
+        bool findsRow = false;  // an UPDATE or DELETE of the record: it must find it
     };
     PreparedUpdate prepareUpdate(int kind);
     // `old` may be null (an inserted row): its parameters bind NULL.

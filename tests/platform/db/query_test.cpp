@@ -222,6 +222,54 @@ TEST(Query, FailedApplyWritesNothingAndKeepsEveryChange) {
               QString("first,second,third"));
 }
 
+// Another session deleted a record and re-keyed another after they were read: writing the
+// changes made to them is refused, so that they are not lost without a word, and nothing of
+// the save is written. A statement that writes nothing on purpose is not judged.
+TEST(Query, AChangeToARecordAnotherSessionRemovedIsRefused) {
+    NativeDb db(kItems);
+    Query q;
+    db::UpdateSql u;
+    setUpdates(q, u);
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+    q.edit();
+    q.fieldByName("NAME").setAsString("first");
+    q.post();
+    q.next();
+    q.edit();
+    q.fieldByName("NAME").setAsString("second");
+    q.post();
+    db.driver->executeScript("DELETE FROM ITEM WHERE ID = 2");
+    try {
+        q.applyUpdates();
+        ADD_FAILURE() << "the change to a removed record was taken as written";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-20990"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(db.scalar("SELECT NAME FROM ITEM WHERE ID = 1").toString(), QString("alpha"));
+
+    q.cancelUpdates();
+    q.last();
+    q.remove();  // gamma, re-keyed meanwhile
+    db.driver->executeScript("UPDATE ITEM SET ID = 30 WHERE ID = 3");
+    EXPECT_THROW(q.applyUpdates(), core::Error);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ITEM WHERE ID = 30").toInt(), 1);
+
+    Query quiet;
+    db::UpdateSql none;
+    none.modifySql() << "/* lets the rows be edited */";
+    quiet.setUpdateObject(&none);
+    quiet.setCachedUpdates(true);
+    quiet.sql().add("SELECT ID, NAME FROM ITEM ORDER BY ID");
+    quiet.open();
+    quiet.edit();
+    quiet.fieldByName("NAME").setAsString("kept apart");
+    quiet.post();
+    EXPECT_NO_THROW(quiet.applyUpdates());
+}
+
 TEST(Query, CancelUpdatesRestoresRows) {
     NativeDb db(kItems);
     Query q;
