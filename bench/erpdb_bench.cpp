@@ -224,7 +224,8 @@ struct DayCounts {
 // What the screen's "Gerar" and the prints ask of the server for a whole day: every company
 // and kind generated, then the printed rows and statement rows of every bulletin.
 DayCounts runDay(erpdb::Session& session, db::Driver& driver) {
-    for (const char* table : {"KAVRO_PEC.REL_BOLETIM_ABATE", "KAVRO_PEC.REL_DEMONSTRATIVO_ICMS", "KAVRO_PEC.BOLETIM_ABATE"})
+    for (const char* table :
+         {"KAVRO_PEC.REL_BOLETIM_ABATE", "KAVRO_PEC.REL_DEMONSTRATIVO_ICMS", "KAVRO_PEC.BOLETIM_ABATE"})
         driver.prepare(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->execute();
     DayCounts n;
     for (int company = 1; company <= 3; ++company) {
@@ -284,7 +285,8 @@ void generateDay(bench::Reporter& r) {
     erpdb::Session& session = *file.session;
     auto& driver = static_cast<db::SqliteDriver&>(file.conn->driver());
     const DayCounts n = runDay(session, driver);
-    std::printf("generate_day: %d bulletins, %d printed rows, %d statement rows\n", n.bulletins, n.printed, n.statement);
+    std::printf("generate_day: %d bulletins, %d printed rows, %d statement rows\n", n.bulletins, n.printed,
+                n.statement);
     r.compare("generate_day", [&] { runDay(session, driver); }, [&] { dayAggregates(driver.handle(), kUntil); });
 }
 

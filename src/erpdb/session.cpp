@@ -130,8 +130,9 @@ void Session::setCurrentCompany(const QVariant& code) {
 void Session::publishState() {
     if (file_) return;
     Sql set(driver_,
-            "SELECT set_config('kavro.usuario', COALESCE(?1, ''), false), set_config('kavro.empresa', COALESCE(?2, ''), false),"
-            " set_config('kavro.idioma', COALESCE(?3, ''), false)");
+            "SELECT set_config('kavro.usuario', COALESCE(?1, ''), false),"
+            "       set_config('kavro.empresa', COALESCE(?2, ''), false),"
+            "       set_config('kavro.idioma', COALESCE(?3, ''), false)");
     set.bind(1, user_).bind(2, company_.isValid() ? QString::number(company_.toLongLong()) : QString());
     //: The code of this catalog's language (es, en): the server's functions answer in it.
     set.bind(3, message(QT_TRANSLATE_NOOP("erpdb::Messages", "pt"))).run();
@@ -220,7 +221,9 @@ QString Session::mensagemErro(const QVariant& technical) {
 
 // ---- accounting ---------------------------------------------------------------------------
 
-void Session::noteRejection(qint64 bulletinId, const QString& operation) { pending_.push_back({bulletinId, operation}); }
+void Session::noteRejection(qint64 bulletinId, const QString& operation) {
+    pending_.push_back({bulletinId, operation});
+}
 
 QList<Inconsistency> Session::pendingInconsistencies() {
     QList<Inconsistency> out;
@@ -433,7 +436,8 @@ namespace {
 QSet<QString> existingSequences(db::Driver& driver) {
     QSet<QString> names;
     if (onServer(driver)) {
-        Sql q(driver, "SELECT upper(\"schemaname\") || '.' || upper(\"sequencename\") FROM \"pg_catalog.pg_sequences\"");
+        Sql q(driver,
+              "SELECT upper(\"schemaname\") || '.' || upper(\"sequencename\") FROM \"pg_catalog.pg_sequences\"");
         while (q.step()) names.insert(q.text(0));
         return names;
     }
@@ -511,7 +515,9 @@ void registerFileFunctions(db::SqliteDriver& driver, Session* s) {
 // what they refused in a notice, which reaches it even though the statement is undone.
 void attachServer(db::Driver& driver, Session* s) {
     auto* server = dynamic_cast<db::PostgresDriver*>(&driver);
-    if (!server) throw core::Error(QStringLiteral("The ERP database runs on SQLite or PostgreSQL, not on %1").arg(driver.name()));
+    if (!server)
+        throw core::Error(
+            QStringLiteral("The ERP database runs on SQLite or PostgreSQL, not on %1").arg(driver.name()));
     server->setNoticeHandler([s](const QString& text) {
         static const QRegularExpression note(QStringLiteral("^KAVRO_CTB_REJEITA (\\d+) ([UD])$"));
         const auto m = note.match(text);

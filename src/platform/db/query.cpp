@@ -613,8 +613,9 @@ void Query::runUpdate(PreparedUpdate& u, const QVariant* values, const QVariant*
     // The record as it was read is gone or changed under its key: another session wrote it
     // since. Writing nothing would lose this change without a word.
     if (u.findsRow && u.statement->rowsAffected() == 0)
-        throw core::Error(QStringLiteral("ORA-20990: Update failed: the record was changed or deleted by another user (%1)")
-                              .arg(objectName()));
+        throw core::Error(
+            QStringLiteral("ORA-20990: Update failed: the record was changed or deleted by another user (%1)")
+                .arg(objectName()));
 }
 
 void Query::runUpdate(int kind, const QVariant* values, const QVariant* old) {
