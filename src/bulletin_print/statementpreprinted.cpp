@@ -1,6 +1,7 @@
 #include "bulletin_print/statementpreprinted.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bulletin_core/rules.h"
 #include "bulletin_core/statements.h"
@@ -41,6 +42,7 @@ struct StatementPreprintedPrint::Run {
     std::unique_ptr<db::Query> entries, species, speciesUF, operationValue;
     textprint::TextDocument doc;
     double totalTransporte = 0;
+    std::optional<double> contador;  // the same for every row of one print
 
     Run(db::Database* d, const bulletincore::PrintRequest& r, bulletincore::ProducerInvoiceSummary& carried)
         : database(d), request(r), nfp(carried), rows(d, r) {}
@@ -219,12 +221,14 @@ void StatementPreprintedPrint::Run::openSpecies(db::Query& q, bool withGroup) {
 }
 
 double StatementPreprintedPrint::Run::periodCount() {
+    if (contador) return *contador;
     auto q = bulletincore::queryOn(database, bulletincore::periodCountStatement());
     q->paramByName(QStringLiteral("data_inicial")).setAsDate(request.from);
     q->paramByName(QStringLiteral("data_final")).setAsDate(request.to);
     q->paramByName(QStringLiteral("empresa")).setAsFloat(currentNumber(rows.company.get(), "CODIGO_EMPRESA"));
     q->open();
-    return q->fieldByName(QStringLiteral("CONTADOR")).asFloat();
+    contador = q->fieldByName(QStringLiteral("CONTADOR")).asFloat();
+    return *contador;
 }
 
 }  // namespace bulletinprint

@@ -63,6 +63,41 @@ TEST(OracleOrdering, NullsSortAsTheHighestValue) {
               QStringLiteral("3,1,2"));
 }
 
+TEST(OracleDates, StoredDateTextsOfEveryShapeTruncAndRound) {
+    OraDb db;
+    db.run(QStringLiteral("CREATE TABLE KAVRO.T (K NUMBER, D DATE)"));
+    // Each shape a stored date can have, at the ends of the four-digit years.
+    const struct {
+        const char* stored;
+        const char* trunc;
+        const char* round;
+    } cases[] = {
+        {"2025-03-05", "2025-03-05 00:00:00", "2025-03-05 00:00:00"},
+        {"2025-03-05 12:11", "2025-03-05 00:00:00", "2025-03-06 00:00:00"},
+        {"2025-03-05T23:59:59", "2025-03-05 00:00:00", "2025-03-06 00:00:00"},
+        {"0001-01-01 00:00:01", "0001-01-01 00:00:00", "0001-01-01 00:00:00"},
+        {"9999-12-31 11:59:59", "9999-12-31 00:00:00", "9999-12-31 00:00:00"},
+        {"2024-02-29 08:00:00", "2024-02-29 00:00:00", "2024-02-29 00:00:00"},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        // Written around the dialect, as another program may have stored it.
+        db.exec(QStringLiteral("INSERT INTO \"KAVRO.T\" VALUES (%1, '%2')")
+                    .arg(++k)
+                    .arg(QLatin1String(c.stored))
+                    .toUtf8()
+                    .constData());
+        const QString where = QStringLiteral(" FROM KAVRO.T WHERE K = %1").arg(k);
+        EXPECT_EQ(db.value(QStringLiteral("SELECT TRUNC(D)") + where).toString(), QLatin1String(c.trunc));
+        EXPECT_EQ(db.value(QStringLiteral("SELECT ROUND(D)") + where).toString(), QLatin1String(c.round));
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*)") + where + QStringLiteral(" AND TRUNC(D) = TO_DATE(:D)"),
+                           {{"D", QString::fromLatin1(c.trunc)}})
+                      .toInt(),
+                  1);
+    }
+}
+
 TEST(OracleClock, SysdateComesFromTheClockOncePerStatement) {
     OraDb db;
     int calls = 0;
