@@ -67,6 +67,8 @@ void PgPrinter::dateLiteral(QString& out, const QString& iso) {
 }
 
 void PgPrinter::columnType(QString& out, const QString& oracleType) { out.append(pgColumnType(oracleType)); }
+// Dates are timestamps there, not texts.
+void PgPrinter::storedDayRange(QString&, const QString&, const QString&) {}
 
 QLatin1String PgPrinter::sameOperator() const { return QLatin1String(" IS NOT DISTINCT FROM "); }
 QLatin1String PgPrinter::noLimit() const { return QLatin1String("ALL"); }

@@ -216,6 +216,7 @@ void SqlitePrinter::core(const Core* c, QString& out) {
     if (c->where) {
         out.append(QLatin1String(" WHERE "));
         expr(c->where, out);
+        dayRanges(c->where, out);
     }
     if (!c->groupBy.empty()) {
         out.append(QLatin1String(" GROUP BY "));
@@ -592,6 +593,71 @@ void SqlitePrinter::logical(const Expr* e, size_t from, size_t to, QString& out)
     out.append(u'(');
     logical(e, mid, to, out);
     out.append(u')');
+}
+
+namespace {
+
+// A value that stays the same for every row of the statement.
+bool constantValue(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::Param:
+    case ExprKind::String:
+    case ExprKind::Number: return true;
+    case ExprKind::Func:
+        if (e->funcKind != FuncKind::Builtin || e->over || e->starArg) return false;
+        if (const Builtin* b = findBuiltin(e->text); !b || b->kind != Builtin::Kind::Scalar) return false;
+        return std::all_of(e->args.begin(), e->args.end(), constantValue);
+    default: return false;
+    }
+}
+
+// TRUNC(date column) with the day's format.
+const Expr* truncatedDateColumn(const Expr* e) {
+    if (e->kind != ExprKind::Func || e->funcKind != FuncKind::Builtin || e->args.size() != 1 || e->over) return nullptr;
+    const Builtin* b = findBuiltin(e->text);
+    if (!b || QLatin1String(b->target) != QLatin1String("ORA_TRUNC")) return nullptr;
+    const Expr* c = e->args.front();
+    if (c->kind != ExprKind::Column || c->type != Type::Date || c->pseudo != Pseudo::None || c->outerMark)
+        return nullptr;
+    return c;
+}
+
+}  // namespace
+
+// Only conditions every row must meet (the top-level AND terms) get a range: there a NULL
+// and a false drop the row alike.
+void SqlitePrinter::dayRanges(const Expr* where, QString& out) {
+    if (where->kind == ExprKind::Chain && where->ops.front() == ChainOp::And) {
+        for (const Expr* a : where->args) dayRanges(a, out);
+        return;
+    }
+    if (where->kind != ExprKind::Compare || where->cmp != CompareOp::Eq || where->quant != Quantifier::None ||
+        where->negated || where->args.size() != 2)
+        return;
+    for (int side = 0; side < 2; ++side) {
+        const Expr* truncated = where->args[static_cast<size_t>(side)];
+        const Expr* day = where->args[static_cast<size_t>(1 - side)];
+        const Expr* column = truncatedDateColumn(truncated);
+        if (!column || !constantValue(day)) continue;
+        QString columnText, dayText;
+        expr(column, columnText);
+        operand(day, truncated->type, dayText, 0);
+        storedDayRange(out, columnText, dayText);
+        return;
+    }
+}
+
+void SqlitePrinter::storedDayRange(QString& out, const QString& column, const QString& day) {
+    // A stored date starts with its 'YYYY-MM-DD'; whatever follows sorts below '~'.
+    out.append(QLatin1String(" AND "));
+    out.append(column);
+    out.append(QLatin1String(" >= substr("));
+    out.append(day);
+    out.append(QLatin1String(", 1, 10) AND "));
+    out.append(column);
+    out.append(QLatin1String(" < substr("));
+    out.append(day);
+    out.append(QLatin1String(", 1, 10) || '~'"));
 }
 
 void SqlitePrinter::decode(const Expr* e, QString& out) {

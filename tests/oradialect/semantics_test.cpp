@@ -1,5 +1,6 @@
 // Oracle's meaning of single expressions and clauses, each checked once on a tiny database.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -96,6 +97,51 @@ TEST(OracleDates, StoredDateTextsOfEveryShapeTruncAndRound) {
                       .toInt(),
                   1);
     }
+}
+
+// TRUNC(date column) = day finds the day's rows through an index on the column, and only
+// where every row must hold the condition; the rows found are those TRUNC alone finds.
+TEST(OracleDates, TruncOfAnIndexedDateFindsTheDaysRows) {
+    OraDb db;
+    db.run(QStringLiteral("CREATE TABLE KAVRO.T (K NUMBER, D DATE)"));
+    db.run(QStringLiteral("CREATE INDEX KAVRO.IX_T_D ON KAVRO.T (D)"));
+    const char* const stored[] = {"2025-03-04 23:59:59", "2025-03-05", "2025-03-05 00:00:00", "2025-03-05 12:30",
+                                  "2025-03-05T23:59:59", "2025-03-06 00:00:00", ""};
+    int k = 0;
+    for (const char* d : stored)
+        db.exec(QStringLiteral("INSERT INTO \"KAVRO.T\" VALUES (%1, '%2')")
+                    .arg(++k)
+                    .arg(QLatin1String(d))
+                    .toUtf8()
+                    .constData());
+    db.exec("INSERT INTO \"KAVRO.T\" VALUES (8, NULL)");
+    auto keys = [&](const QString& where, const oratest::Params& p) {
+        QStringList out;
+        for (const auto& r : db.run(QStringLiteral("SELECT K FROM KAVRO.T WHERE ") + where + QStringLiteral(" ORDER BY K"), p).rows)
+            out << r.front().toString();
+        return out.join(u',');
+    };
+    const oratest::Params day{{"D", QDate(2025, 3, 5)}};
+    EXPECT_EQ(keys(QStringLiteral("TRUNC(D) = :D"), day), QStringLiteral("2,3,4,5"));
+    EXPECT_EQ(keys(QStringLiteral(":D = TRUNC(D) AND K > 2"), day), QStringLiteral("3,4,5"));
+    EXPECT_EQ(keys(QStringLiteral("TRUNC(D) = TO_DATE('05/03/2025', 'DD/MM/YYYY')"), {}), QStringLiteral("2,3,4,5"));
+    // a day with a time matches nothing; an empty day is NULL
+    EXPECT_EQ(keys(QStringLiteral("TRUNC(D) = :D"), {{"D", QDateTime(QDate(2025, 3, 5), QTime(0, 0, 1))}}), QString());
+    EXPECT_EQ(keys(QStringLiteral("TRUNC(D) = :D"), {{"D", QString()}}), QString());
+    // under NOT and OR the condition keeps its own meaning, unknowns included
+    EXPECT_EQ(keys(QStringLiteral("NOT (TRUNC(D) = :D)"), day), QStringLiteral("1,6"));
+    EXPECT_EQ(keys(QStringLiteral("TRUNC(D) = :D OR K = 1"), day), QStringLiteral("1,2,3,4,5"));
+
+    // The day's range is what SQLite searches the index with.
+    const auto t = db.dialect().translate(QStringLiteral("SELECT K FROM KAVRO.T WHERE TRUNC(D) = :D"));
+    const QByteArray plan = "EXPLAIN QUERY PLAN " + t->sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), plan.constData(), static_cast<int>(plan.size()), &st, nullptr), SQLITE_OK);
+    QString steps;
+    while (sqlite3_step(st) == SQLITE_ROW) steps += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    EXPECT_TRUE(steps.contains(QLatin1String("USING INDEX")) && steps.contains(QLatin1String("D>?")))
+        << qPrintable(t->sql) << "\n" << qPrintable(steps);
 }
 
 TEST(OracleClock, SysdateComesFromTheClockOncePerStatement) {
