@@ -216,7 +216,7 @@ void SqlitePrinter::core(const Core* c, QString& out) {
     if (c->where) {
         out.append(QLatin1String(" WHERE "));
         expr(c->where, out);
-        dayRanges(c->where, out);
+        impliedConditions(c, c->where, out);
     }
     if (!c->groupBy.empty()) {
         out.append(QLatin1String(" GROUP BY "));
@@ -624,13 +624,97 @@ const Expr* truncatedDateColumn(const Expr* e) {
 
 }  // namespace
 
-// Only conditions every row must meet (the top-level AND terms) get a range: there a NULL
-// and a false drop the row alike.
-void SqlitePrinter::dayRanges(const Expr* where, QString& out) {
-    if (where->kind == ExprKind::Chain && where->ops.front() == ChainOp::And) {
-        for (const Expr* a : where->args) dayRanges(a, out);
+namespace {
+
+bool fromItemOf(const Core* c, const FromItem* item) {
+    for (const FromTerm& t : c->from) {
+        if (t.base == item) return true;
+        for (const JoinStep& j : t.joins)
+            if (j.item == item) return true;
+    }
+    return false;
+}
+
+// A condition on the values of the current row of `outer` alone: its columns all come from
+// there, and it holds no subquery, aggregate or package call.
+bool onlyOuterValues(const Expr* e, const Core* outer) {
+    if (!e) return true;
+    switch (e->kind) {
+    case ExprKind::Column:
+        // qualified, so that it names the same column out there
+        return e->source && e->name.size() >= 2 && e->pseudo == Pseudo::None && !e->outerMark &&
+               fromItemOf(outer, e->source);
+    case ExprKind::Param:
+    case ExprKind::String:
+    case ExprKind::Number:
+    case ExprKind::Null: break;
+    case ExprKind::Func: {
+        if (e->funcKind != FuncKind::Builtin || e->over || e->starArg) return false;
+        const Builtin* b = findBuiltin(e->text);
+        if (!b || b->kind != Builtin::Kind::Scalar) return false;
+        break;
+    }
+    case ExprKind::Compare:
+        if (e->quant != Quantifier::None || e->query) return false;
+        break;
+    case ExprKind::Chain:
+    case ExprKind::Not:
+    case ExprKind::Neg:
+    case ExprKind::IsNull:
+    case ExprKind::Between:
+    case ExprKind::Like:
+        break;
+    case ExprKind::Case:
+        if (!onlyOuterValues(e->caseOperand, outer) || !onlyOuterValues(e->caseElse, outer)) return false;
+        break;
+    default: return false;
+    }
+    return std::all_of(e->args.begin(), e->args.end(), [&](const Expr* a) { return onlyOuterValues(a, outer); });
+}
+
+// The one plain select of an EXISTS that is true exactly when one of its rows meets its WHERE.
+const Core* rowsSelect(const Expr* e) {
+    if (e->kind != ExprKind::Exists || e->negated || !e->query) return nullptr;
+    const Query* q = e->query;
+    if (!q->with.empty() || q->terms.size() != 1 || !q->terms.front().core || q->fetchFirst || q->offset)
+        return nullptr;
+    const Core* c = q->terms.front().core;
+    if (c->hasAggregate || !c->groupBy.empty() || c->having || c->rownumLimit || !c->where) return nullptr;
+    return c;
+}
+
+void andTerms(const Expr* e, std::vector<const Expr*>& out) {
+    if (e->kind == ExprKind::Chain && e->ops.front() == ChainOp::And) {
+        for (const Expr* a : e->args) andTerms(a, out);
         return;
     }
+    out.push_back(e);
+}
+
+}  // namespace
+
+// Conditions every row must meet (the top-level AND terms, where a NULL and a false drop the
+// row alike) can imply others that SQLite can search an index with: the day's range of a
+// TRUNC(date) = day, and what an EXISTS asks of the outer row alone.
+void SqlitePrinter::impliedConditions(const Core* c, const Expr* where, QString& out) {
+    std::vector<const Expr*> terms;
+    andTerms(where, terms);
+    for (const Expr* t : terms) {
+        if (const Core* sub = rowsSelect(t)) {
+            std::vector<const Expr*> inner;
+            andTerms(sub->where, inner);
+            for (const Expr* i : inner) {
+                if (!onlyOuterValues(i, c)) continue;
+                out.append(QLatin1String(" AND "));
+                expr(i, out, 3);
+            }
+            continue;
+        }
+        dayRange(t, out);
+    }
+}
+
+void SqlitePrinter::dayRange(const Expr* where, QString& out) {
     if (where->kind != ExprKind::Compare || where->cmp != CompareOp::Eq || where->quant != Quantifier::None ||
         where->negated || where->args.size() != 2)
         return;

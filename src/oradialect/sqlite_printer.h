@@ -61,7 +61,8 @@ protected:
     void columnDef(const ast::ColumnDef& c, QString& out);
     void constraintDef(const ast::ConstraintDef& c, bool tableLevel, QString& out);
     void list(const std::vector<ast::Expr*>& items, QString& out);
-    void dayRanges(const ast::Expr* where, QString& out);
+    void impliedConditions(const ast::Core* c, const ast::Expr* where, QString& out);
+    void dayRange(const ast::Expr* condition, QString& out);
     int param(const QString& name);
 
     QStringList params_;

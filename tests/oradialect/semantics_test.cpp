@@ -99,6 +99,20 @@ TEST(OracleDates, StoredDateTextsOfEveryShapeTruncAndRound) {
     }
 }
 
+namespace {
+QString queryPlan(OraDb& db, const QString& oracleSql) {
+    const auto t = db.dialect().translate(oracleSql);
+    const QByteArray plan = "EXPLAIN QUERY PLAN " + t->sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), plan.constData(), static_cast<int>(plan.size()), &st, nullptr) != SQLITE_OK)
+        return QStringLiteral("no plan: ") + t->sql;
+    QStringList steps;
+    while (sqlite3_step(st) == SQLITE_ROW) steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return steps.join(u'\n');
+}
+}  // namespace
+
 // TRUNC(date column) = day finds the day's rows through an index on the column, and only
 // where every row must hold the condition; the rows found are those TRUNC alone finds.
 TEST(OracleDates, TruncOfAnIndexedDateFindsTheDaysRows) {
@@ -133,15 +147,41 @@ TEST(OracleDates, TruncOfAnIndexedDateFindsTheDaysRows) {
     EXPECT_EQ(keys(QStringLiteral("TRUNC(D) = :D OR K = 1"), day), QStringLiteral("1,2,3,4,5"));
 
     // The day's range is what SQLite searches the index with.
-    const auto t = db.dialect().translate(QStringLiteral("SELECT K FROM KAVRO.T WHERE TRUNC(D) = :D"));
-    const QByteArray plan = "EXPLAIN QUERY PLAN " + t->sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), plan.constData(), static_cast<int>(plan.size()), &st, nullptr), SQLITE_OK);
-    QString steps;
-    while (sqlite3_step(st) == SQLITE_ROW) steps += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
-    EXPECT_TRUE(steps.contains(QLatin1String("USING INDEX")) && steps.contains(QLatin1String("D>?")))
-        << qPrintable(t->sql) << "\n" << qPrintable(steps);
+    const QString plan = queryPlan(db, QStringLiteral("SELECT K FROM KAVRO.T WHERE TRUNC(D) = :D"));
+    EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX")) && plan.contains(QLatin1String("D>?"))) << qPrintable(plan);
+}
+
+
+// What an EXISTS asks of the outer row alone also narrows the outer rows, through an index
+// when there is one; the rows found stay those the EXISTS alone finds.
+TEST(OracleExists, OuterConditionsOfAnExistsNarrowTheOuterRows) {
+    OraDb db;
+    db.run(QStringLiteral("CREATE TABLE KAVRO.O (ID NUMBER PRIMARY KEY, DIA DATE, GRUPO NUMBER)"));
+    db.run(QStringLiteral("CREATE INDEX KAVRO.IX_O_DIA ON KAVRO.O (DIA)"));
+    db.run(QStringLiteral("CREATE TABLE KAVRO.R (ID_O NUMBER)"));
+    const char* const rows[] = {"1, DATE '2025-03-05', 1", "2, DATE '2025-03-05', 2", "3, DATE '2025-03-06', 1",
+                                "4, NULL, 1", "5, DATE '2025-03-05', 1"};
+    for (const char* r : rows) db.run(QStringLiteral("INSERT INTO KAVRO.O VALUES (%1)").arg(QLatin1String(r)));
+    for (int id : {1, 2, 3, 4}) db.run(QStringLiteral("INSERT INTO KAVRO.R VALUES (%1)").arg(id));
+    auto ids = [&](const QString& where) {
+        QStringList out;
+        const oratest::Params p{{"D", QDate(2025, 3, 5)}};
+        for (const auto& r : db.run(QStringLiteral("SELECT O.ID FROM KAVRO.O O WHERE ") + where + QStringLiteral(" ORDER BY O.ID"), p).rows)
+            out << r.front().toString();
+        return out.join(u',');
+    };
+    const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM KAVRO.R WHERE R.ID_O = O.ID AND O.DIA = :D)");
+    EXPECT_EQ(ids(exists), QStringLiteral("1,2"));
+    EXPECT_EQ(ids(exists + QStringLiteral(" AND O.GRUPO = 1")), QStringLiteral("1"));
+    // negated, or beside an OR, the EXISTS keeps its own meaning (NULL days included)
+    EXPECT_EQ(ids(QStringLiteral("NOT ") + exists), QStringLiteral("3,4,5"));
+    EXPECT_EQ(ids(exists + QStringLiteral(" OR O.ID = 5")), QStringLiteral("1,2,5"));
+    // an aggregate select always has its row: its condition says nothing of the outer row
+    EXPECT_EQ(ids(QStringLiteral("EXISTS (SELECT COUNT(*) FROM KAVRO.R WHERE R.ID_O = O.ID AND O.DIA = :D)")),
+              QStringLiteral("1,2,3,4,5"));
+
+    const QString plan = queryPlan(db, QStringLiteral("SELECT O.ID FROM KAVRO.O O WHERE ") + exists);
+    EXPECT_TRUE(plan.contains(QLatin1String("IX_O_DIA"))) << qPrintable(plan);
 }
 
 TEST(OracleClock, SysdateComesFromTheClockOncePerStatement) {
