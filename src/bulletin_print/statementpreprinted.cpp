@@ -39,7 +39,7 @@ struct StatementPreprintedPrint::Run {
     const bulletincore::PrintRequest& request;
     bulletincore::ProducerInvoiceSummary& nfp;
     PrintRows rows;
-    std::unique_ptr<db::Query> entries, species, speciesUF, operationValue;
+    std::unique_ptr<db::Query> entries, species, speciesUF, operationValue, invoices;
     textprint::TextDocument doc;
     double totalTransporte = 0;
     std::optional<double> contador;  // the same for every row of one print
@@ -75,6 +75,7 @@ textprint::TextDocument StatementPreprintedPrint::print(const bulletincore::Prin
     r.species = bulletincore::queryOn(database_, bulletincore::speciesStatement());
     r.speciesUF = bulletincore::queryOn(database_, bulletincore::speciesScheduleStatement());
     r.operationValue = bulletincore::queryOn(database_, bulletincore::operationValueStatement());
+    r.invoices = bulletincore::queryOn(database_, bulletincore::producerInvoicesStatement());
     db::Query& rows = *r.entries;
     // A buffalo statement filters by the state that the last producer-invoice lookup left.
     rows.paramByName(QStringLiteral("UF")).setAsString(buffalo ? carried.uf : currentText(company, "UF"));
@@ -122,7 +123,7 @@ void StatementPreprintedPrint::Run::row(int& line, bool buffalo) {
     auto field = [&row](const char* name) -> db::Field& { return row.fieldByName(QString::fromLatin1(name)); };
     const bool complement = field("COMPLEMENTO").asFloat() != 0;
 
-    nfp = bulletincore::readProducerInvoices(database, field("ID_ORDEM_COMPRA_GADO").asFloat(), field("ID_ENTIDADE").asFloat(),
+    nfp = bulletincore::readProducerInvoices(*invoices, field("ID_ORDEM_COMPRA_GADO").asFloat(), field("ID_ENTIDADE").asFloat(),
                                              field("ID_PROPRIEDADE_RURAL").asFloat(), request.kindCode());
     QString numbers = nfp.numbers;
     // A settlement that names its ICMS document prints that document instead.
