@@ -1,5 +1,7 @@
 #include "bulletin_core/entrylists.h"
 
+#include <QStringList>
+
 #include "platform/db/query.h"
 
 namespace bulletincore {
@@ -51,84 +53,90 @@ const char* const kCommonConditions[] = {
 };
 
 template <size_t N>
-void addLines(db::Query& q, const char* const (&lines)[N]) {
-    for (const char* l : lines) q.sql().add(QString::fromUtf8(l));
+void addLines(QStringList& out, const char* const (&lines)[N]) {
+    for (const char* l : lines) out << QString::fromUtf8(l);
 }
 
 }  // namespace
 
 void writeMesmaUFStatement(db::Query& q) {
+    // The lines go in at once: the statement is read for its parameters once, not per line.
+    QStringList lines;
+    lines << QStringLiteral("SELECT /*PRG# 3287*/ * FROM(");
+    lines << QStringLiteral("SELECT NE.SEQUENCIAL_NOTA_ENTRADA,");
+    lines << QStringLiteral("       GR.DESCRICAO GRUPO,");
+    lines << QStringLiteral("       ES.DESCRICAO ESPECIE,");
+    lines << QStringLiteral("       IT.QUANTIDADE,");
+    lines << QStringLiteral("       IT.VALOR_UNITARIO,");
+    lines << QStringLiteral("       IT.ALIQUOTA_ICMS,");
+    lines << QStringLiteral("       IT.VALOR_TOTAL,");
+    lines << QStringLiteral("       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100) VALOR_CREDITO,");
+    lines << QStringLiteral("       SUM(IT.QUANTIDADE) OVER() TOTAL_ABATIDO,");
+    lines << QStringLiteral("       SUM(LAP.PESO) PESO");
+    addLines(lines, kCommonTables);
+    lines << QStringLiteral("       KAVRO_PEC.PROPRIEDADE_RURAL PPD");
+    addLines(lines, kCommonJoins);
+    lines << QStringLiteral("   AND CID.UF = :UF");
+    addLines(lines, kCommonConditions);
+    lines << QStringLiteral(" GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA,");
+    lines << QStringLiteral("          GR.DESCRICAO,");
+    lines << QStringLiteral("          ES.DESCRICAO,");
+    lines << QStringLiteral("          IT.QUANTIDADE,");
+    lines << QStringLiteral("          IT.VALOR_UNITARIO,");
+    lines << QStringLiteral("          IT.ALIQUOTA_ICMS,");
+    lines << QStringLiteral("          IT.VALOR_TOTAL");
+    lines << QStringLiteral(")ORDER BY SEQUENCIAL_NOTA_ENTRADA");
     q.sql().clear();
-    q.sql().add(QStringLiteral("SELECT /*PRG# 3287*/ * FROM("));
-    q.sql().add(QStringLiteral("SELECT NE.SEQUENCIAL_NOTA_ENTRADA,"));
-    q.sql().add(QStringLiteral("       GR.DESCRICAO GRUPO,"));
-    q.sql().add(QStringLiteral("       ES.DESCRICAO ESPECIE,"));
-    q.sql().add(QStringLiteral("       IT.QUANTIDADE,"));
-    q.sql().add(QStringLiteral("       IT.VALOR_UNITARIO,"));
-    q.sql().add(QStringLiteral("       IT.ALIQUOTA_ICMS,"));
-    q.sql().add(QStringLiteral("       IT.VALOR_TOTAL,"));
-    q.sql().add(QStringLiteral("       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100) VALOR_CREDITO,"));
-    q.sql().add(QStringLiteral("       SUM(IT.QUANTIDADE) OVER() TOTAL_ABATIDO,"));
-    q.sql().add(QStringLiteral("       SUM(LAP.PESO) PESO"));
-    addLines(q, kCommonTables);
-    q.sql().add(QStringLiteral("       KAVRO_PEC.PROPRIEDADE_RURAL PPD"));
-    addLines(q, kCommonJoins);
-    q.sql().add(QStringLiteral("   AND CID.UF = :UF"));
-    addLines(q, kCommonConditions);
-    q.sql().add(QStringLiteral(" GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA,"));
-    q.sql().add(QStringLiteral("          GR.DESCRICAO,"));
-    q.sql().add(QStringLiteral("          ES.DESCRICAO,"));
-    q.sql().add(QStringLiteral("          IT.QUANTIDADE,"));
-    q.sql().add(QStringLiteral("          IT.VALOR_UNITARIO,"));
-    q.sql().add(QStringLiteral("          IT.ALIQUOTA_ICMS,"));
-    q.sql().add(QStringLiteral("          IT.VALOR_TOTAL"));
-    q.sql().add(QStringLiteral(")ORDER BY SEQUENCIAL_NOTA_ENTRADA"));
+    q.sql().setLines(lines);
 }
 
 void writeOutrasUFStatement(db::Query& q) {
+    // The lines go in at once: the statement is read for its parameters once, not per line.
+    QStringList lines;
+    lines << QStringLiteral("SELECT /*PRG# 3287*/ * FROM(");
+    lines << QStringLiteral("SELECT NE.SEQUENCIAL_NOTA_ENTRADA,");
+    lines << QStringLiteral("       NE.NOTA_ENTRADA,");
+    lines << QStringLiteral("       GR.DESCRICAO GRUPO,");
+    lines << QStringLiteral("       ES.ID_ESPECIE_GADO,");
+    lines << QStringLiteral("       ES.DESCRICAO ESPECIE,");
+    lines << QStringLiteral("       IT.QUANTIDADE,");
+    lines << QStringLiteral("       IT.ALIQUOTA_ICMS,");
+    lines << QStringLiteral("       OC.ID_ORDEM_COMPRA_GADO,");
+    lines << QStringLiteral("       ENT.REGIME_ESPECIAL,");
+    lines << QStringLiteral("       IT.VALOR_TOTAL TOTAL_ITEM,");
+    lines << QStringLiteral("       (IT.VALOR_TOTAL + AC.ICMS_ORIGEM) VALOR_TOTAL,");
+    lines << QStringLiteral("       ((IT.VALOR_TOTAL + AC.ICMS_ORIGEM) / IT.QUANTIDADE) VALOR_UNITARIO,");
+    lines << QStringLiteral("       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100) VALOR_CREDITO,");
+    lines << QStringLiteral("       SUM(IT.QUANTIDADE) OVER() TOTAL_ABATIDO,");
+    lines << QStringLiteral("       SUM(LAP.PESO) PESO,");
+    lines << QStringLiteral("       ppd.id_propriedade_rural,");
+    lines << QStringLiteral("       ent.id_entidade");
+    addLines(lines, kCommonTables);
+    lines << QStringLiteral("       KAVRO_PEC.PROPRIEDADE_RURAL PPD,");
+    lines << QStringLiteral("       KAVRO_VEN.ENTIDADE ENT,");
+    lines << QStringLiteral("       KAVRO_MAT.FORNECEDOR FORN");
+    addLines(lines, kCommonJoins);
+    lines << QStringLiteral("   AND NE.CODIGO_FORNECEDOR = FORN.CODIGO_FORNECEDOR");
+    lines << QStringLiteral("   AND FORN.ID_ENTIDADE = ENT.ID_ENTIDADE");
+    lines << QStringLiteral("   AND CID.UF <> :UF");
+    addLines(lines, kCommonConditions);
+    lines << QStringLiteral(" GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA,");
+    lines << QStringLiteral("          NE.NOTA_ENTRADA,");
+    lines << QStringLiteral("          GR.DESCRICAO,");
+    lines << QStringLiteral("          ES.ID_ESPECIE_GADO,");
+    lines << QStringLiteral("          ES.DESCRICAO,");
+    lines << QStringLiteral("          IT.QUANTIDADE,");
+    lines << QStringLiteral("          IT.VALOR_UNITARIO,");
+    lines << QStringLiteral("          IT.ALIQUOTA_ICMS,");
+    lines << QStringLiteral("          OC.ID_ORDEM_COMPRA_GADO,");
+    lines << QStringLiteral("          ENT.REGIME_ESPECIAL,");
+    lines << QStringLiteral("          IT.VALOR_TOTAL,");
+    lines << QStringLiteral("          AC.ICMS_ORIGEM,");
+    lines << QStringLiteral("          ppd.id_propriedade_rural,");
+    lines << QStringLiteral("          ent.id_entidade");
+    lines << QStringLiteral(")ORDER BY NOTA_ENTRADA");
     q.sql().clear();
-    q.sql().add(QStringLiteral("SELECT /*PRG# 3287*/ * FROM("));
-    q.sql().add(QStringLiteral("SELECT NE.SEQUENCIAL_NOTA_ENTRADA,"));
-    q.sql().add(QStringLiteral("       NE.NOTA_ENTRADA,"));
-    q.sql().add(QStringLiteral("       GR.DESCRICAO GRUPO,"));
-    q.sql().add(QStringLiteral("       ES.ID_ESPECIE_GADO,"));
-    q.sql().add(QStringLiteral("       ES.DESCRICAO ESPECIE,"));
-    q.sql().add(QStringLiteral("       IT.QUANTIDADE,"));
-    q.sql().add(QStringLiteral("       IT.ALIQUOTA_ICMS,"));
-    q.sql().add(QStringLiteral("       OC.ID_ORDEM_COMPRA_GADO,"));
-    q.sql().add(QStringLiteral("       ENT.REGIME_ESPECIAL,"));
-    q.sql().add(QStringLiteral("       IT.VALOR_TOTAL TOTAL_ITEM,"));
-    q.sql().add(QStringLiteral("       (IT.VALOR_TOTAL + AC.ICMS_ORIGEM) VALOR_TOTAL,"));
-    q.sql().add(QStringLiteral("       ((IT.VALOR_TOTAL + AC.ICMS_ORIGEM) / IT.QUANTIDADE) VALOR_UNITARIO,"));
-    q.sql().add(QStringLiteral("       ((IT.VALOR_TOTAL * IT.ALIQUOTA_ICMS) / 100) VALOR_CREDITO,"));
-    q.sql().add(QStringLiteral("       SUM(IT.QUANTIDADE) OVER() TOTAL_ABATIDO,"));
-    q.sql().add(QStringLiteral("       SUM(LAP.PESO) PESO,"));
-    q.sql().add(QStringLiteral("       ppd.id_propriedade_rural,"));
-    q.sql().add(QStringLiteral("       ent.id_entidade"));
-    addLines(q, kCommonTables);
-    q.sql().add(QStringLiteral("       KAVRO_PEC.PROPRIEDADE_RURAL PPD,"));
-    q.sql().add(QStringLiteral("       KAVRO_VEN.ENTIDADE ENT,"));
-    q.sql().add(QStringLiteral("       KAVRO_MAT.FORNECEDOR FORN"));
-    addLines(q, kCommonJoins);
-    q.sql().add(QStringLiteral("   AND NE.CODIGO_FORNECEDOR = FORN.CODIGO_FORNECEDOR"));
-    q.sql().add(QStringLiteral("   AND FORN.ID_ENTIDADE = ENT.ID_ENTIDADE"));
-    q.sql().add(QStringLiteral("   AND CID.UF <> :UF"));
-    addLines(q, kCommonConditions);
-    q.sql().add(QStringLiteral(" GROUP BY NE.SEQUENCIAL_NOTA_ENTRADA,"));
-    q.sql().add(QStringLiteral("          NE.NOTA_ENTRADA,"));
-    q.sql().add(QStringLiteral("          GR.DESCRICAO,"));
-    q.sql().add(QStringLiteral("          ES.ID_ESPECIE_GADO,"));
-    q.sql().add(QStringLiteral("          ES.DESCRICAO,"));
-    q.sql().add(QStringLiteral("          IT.QUANTIDADE,"));
-    q.sql().add(QStringLiteral("          IT.VALOR_UNITARIO,"));
-    q.sql().add(QStringLiteral("          IT.ALIQUOTA_ICMS,"));
-    q.sql().add(QStringLiteral("          OC.ID_ORDEM_COMPRA_GADO,"));
-    q.sql().add(QStringLiteral("          ENT.REGIME_ESPECIAL,"));
-    q.sql().add(QStringLiteral("          IT.VALOR_TOTAL,"));
-    q.sql().add(QStringLiteral("          AC.ICMS_ORIGEM,"));
-    q.sql().add(QStringLiteral("          ppd.id_propriedade_rural,"));
-    q.sql().add(QStringLiteral("          ent.id_entidade"));
-    q.sql().add(QStringLiteral(")ORDER BY NOTA_ENTRADA"));
+    q.sql().setLines(lines);
 }
 
 void setEntryListParams(db::Query& q, const EntryListParams& p) {

@@ -21,6 +21,13 @@ std::unique_ptr<db::Query> queryOn(db::Database* database, const QStringList& li
 ProducerInvoiceSummary readProducerInvoices(db::Database* database, double order, double producer, double farm,
                                             const QString& kindCode) {
     auto q = queryOn(database, producerInvoicesStatement());
+    return readProducerInvoices(*q, order, producer, farm, kindCode);
+}
+
+ProducerInvoiceSummary readProducerInvoices(db::Query& invoices, double order, double producer, double farm,
+                                            const QString& kindCode) {
+    db::Query* q = &invoices;
+    q->close();
     q->paramByName(QStringLiteral("OC")).setAsFloat(order);
     q->paramByName(QStringLiteral("ENTIDADE")).setAsFloat(producer);
     q->paramByName(QStringLiteral("ID_PROPRIEDADE")).setAsFloat(farm);

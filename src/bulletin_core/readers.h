@@ -30,6 +30,9 @@ struct ProducerInvoiceSummary {
 // Concatena_NFP: fields from the last invoice (the sums are the same on every row).
 ProducerInvoiceSummary readProducerInvoices(db::Database* database, double order, double producer, double farm,
                                             const QString& kindCode);
+// The same on a query of producerInvoicesStatement() kept for the rows of a print.
+ProducerInvoiceSummary readProducerInvoices(db::Query& invoices, double order, double producer, double farm,
+                                            const QString& kindCode);
 
 // Opens `previous` (previousBulletinStatement) on the bulletin before the current row of
 // `bulletin` in its own series: same company, kind and year (and species group when numbered

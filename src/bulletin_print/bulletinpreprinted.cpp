@@ -68,6 +68,7 @@ struct BulletinPreprintedPrint::Sheet {
     bulletincore::ProducerInvoiceSummary& nfp;
     PrintRows rows;
     std::unique_ptr<db::Query> mesmaUF, outrasUF, certII, certIV;
+    std::unique_ptr<db::Query> invoices, icms;  // run again for each other-state row
     textprint::TextDocument doc;
     bool letters = false;
     int sheet = 0;
@@ -216,12 +217,15 @@ void BulletinPreprintedPrint::Sheet::otherStateLine() {
     db::Query& q = *outrasUF;
     const int line = linesOutrasUF + kLowerBlockLine;
     const double ordem = num(q, "ID_ORDEM_COMPRA_GADO");
-    if (ordem != 0)
-        nfp = bulletincore::readProducerInvoices(database, ordem, num(q, "ID_ENTIDADE"), num(q, "ID_PROPRIEDADE_RURAL"),
+    if (ordem != 0) {
+        if (!invoices) invoices = bulletincore::queryOn(database, bulletincore::producerInvoicesStatement());
+        nfp = bulletincore::readProducerInvoices(*invoices, ordem, num(q, "ID_ENTIDADE"), num(q, "ID_PROPRIEDADE_RURAL"),
                                                  request.kindCode());
+    }
 
     // The ICMS stated on the producer invoices behind the item.
-    auto icms = bulletincore::queryOn(database, bulletincore::speciesIcmsStatement());
+    if (!icms) icms = bulletincore::queryOn(database, bulletincore::speciesIcmsStatement());
+    icms->close();
     icms->paramByName(QStringLiteral("Especie")).setAsFloat(num(q, "ID_ESPECIE_GADO"));
     icms->paramByName(QStringLiteral("ORDEM_COMPRA")).setAsFloat(ordem);
     icms->paramByName(QStringLiteral("PPDRURAL")).setAsFloat(num(q, "ID_PROPRIEDADE_RURAL"));

@@ -1,6 +1,7 @@
 #include "bulletin_print/statementpreprinted.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bulletin_core/rules.h"
 #include "bulletin_core/statements.h"
@@ -38,9 +39,10 @@ struct StatementPreprintedPrint::Run {
     const bulletincore::PrintRequest& request;
     bulletincore::ProducerInvoiceSummary& nfp;
     PrintRows rows;
-    std::unique_ptr<db::Query> entries, species, speciesUF, operationValue;
+    std::unique_ptr<db::Query> entries, species, speciesUF, operationValue, invoices;
     textprint::TextDocument doc;
     double totalTransporte = 0;
+    std::optional<double> contador;  // the same for every row of one print
 
     Run(db::Database* d, const bulletincore::PrintRequest& r, bulletincore::ProducerInvoiceSummary& carried)
         : database(d), request(r), nfp(carried), rows(d, r) {}
@@ -73,6 +75,7 @@ textprint::TextDocument StatementPreprintedPrint::print(const bulletincore::Prin
     r.species = bulletincore::queryOn(database_, bulletincore::speciesStatement());
     r.speciesUF = bulletincore::queryOn(database_, bulletincore::speciesScheduleStatement());
     r.operationValue = bulletincore::queryOn(database_, bulletincore::operationValueStatement());
+    r.invoices = bulletincore::queryOn(database_, bulletincore::producerInvoicesStatement());
     db::Query& rows = *r.entries;
     // A buffalo statement filters by the state that the last producer-invoice lookup left.
     rows.paramByName(QStringLiteral("UF")).setAsString(buffalo ? carried.uf : currentText(company, "UF"));
@@ -120,7 +123,7 @@ void StatementPreprintedPrint::Run::row(int& line, bool buffalo) {
     auto field = [&row](const char* name) -> db::Field& { return row.fieldByName(QString::fromLatin1(name)); };
     const bool complement = field("COMPLEMENTO").asFloat() != 0;
 
-    nfp = bulletincore::readProducerInvoices(database, field("ID_ORDEM_COMPRA_GADO").asFloat(), field("ID_ENTIDADE").asFloat(),
+    nfp = bulletincore::readProducerInvoices(*invoices, field("ID_ORDEM_COMPRA_GADO").asFloat(), field("ID_ENTIDADE").asFloat(),
                                              field("ID_PROPRIEDADE_RURAL").asFloat(), request.kindCode());
     QString numbers = nfp.numbers;
     // A settlement that names its ICMS document prints that document instead.
@@ -219,12 +222,14 @@ void StatementPreprintedPrint::Run::openSpecies(db::Query& q, bool withGroup) {
 }
 
 double StatementPreprintedPrint::Run::periodCount() {
+    if (contador) return *contador;
     auto q = bulletincore::queryOn(database, bulletincore::periodCountStatement());
     q->paramByName(QStringLiteral("data_inicial")).setAsDate(request.from);
     q->paramByName(QStringLiteral("data_final")).setAsDate(request.to);
     q->paramByName(QStringLiteral("empresa")).setAsFloat(currentNumber(rows.company.get(), "CODIGO_EMPRESA"));
     q->open();
-    return q->fieldByName(QStringLiteral("CONTADOR")).asFloat();
+    contador = q->fieldByName(QStringLiteral("CONTADOR")).asFloat();
+    return *contador;
 }
 
 }  // namespace bulletinprint

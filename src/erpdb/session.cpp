@@ -176,16 +176,29 @@ void Session::checkWrite(db::Driver::WriteKind kind, const QString& table) {
                                    table.toUpper(), user_));
 }
 
+namespace {
+// Kept by the session: both run for each row of the lists that call them.
+constexpr char kCompanyPermission[] =
+    "SELECT 1 FROM \"KAVRO.USUARIO\" U JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = ?2"
+    " WHERE U.LOGIN = ?1 AND U.ATIVO = 1 AND (U.TODAS_EMPRESAS = 1 OR EXISTS ("
+    "   SELECT 1 FROM \"KAVRO.USUARIO_EMPRESA\" UE"
+    "    WHERE UE.LOGIN = U.LOGIN AND UE.CODIGO_EMPRESA = E.CODIGO_EMPRESA))";
+constexpr char kNextBulletinBalance[] =
+    "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+    " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
+    "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
+    " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1";
+}  // namespace
+
 int Session::permissaoEmpresa(const QVariant& company) {
     const auto code = numberArg(company);
     if (!code || user_.isEmpty()) return 0;
-    Sql q(driver_,
-          "SELECT 1 FROM \"KAVRO.USUARIO\" U JOIN \"KAVRO_FIS.EMPRESA\" E ON E.CODIGO_EMPRESA = ?2"
-          " WHERE U.LOGIN = ?1 AND U.ATIVO = 1 AND (U.TODAS_EMPRESAS = 1 OR EXISTS ("
-          "   SELECT 1 FROM \"KAVRO.USUARIO_EMPRESA\" UE"
-          "    WHERE UE.LOGIN = U.LOGIN AND UE.CODIGO_EMPRESA = E.CODIGO_EMPRESA))");
+    Sql& q = statement(kCompanyPermission);
+    q.reset();
     q.bind(1, user_).bind(2, *code);
-    return q.step() ? 1 : 0;
+    const bool allowed = q.step();
+    q.reset();
+    return allowed ? 1 : 0;
 }
 
 QString Session::mensagemErro(const QVariant& technical) {
@@ -299,11 +312,8 @@ QVariant Session::saldoProximoBoletim(const QVariant& company, const QVariant& y
     // A series numbered per species group names its group; without one, the latest bulletin
     // of that number answers (a series for the whole day runs across the groups).
     const auto g = numberArg(group);
-    Sql q(driver_,
-          "SELECT SALDO_PROXIMO_BOLETIM FROM \"KAVRO_PEC.BOLETIM_ABATE\""
-          " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND NUMERO = ?3 AND COALESCE(TIPO_ABATE, 'P') = ?4"
-          "   AND (?5 IS NULL OR ID_GRUPO_ESPECIE = ?5)"
-          " ORDER BY ID_BOLETIM_ABATE DESC LIMIT 1");
+    Sql& q = statement(kNextBulletinBalance);
+    q.reset();
     q.bind(1, *c).bind(2, *y).bind(3, *n).bind(4, k);
     if (g) q.bind(5, *g); else q.bindNull(5);
     return q.scalar();

@@ -115,10 +115,14 @@ bool looksLikeDate(sqlite3_value* v, DateTime& d) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     const int n = sqlite3_value_bytes(v);
     if (n != 10 && n != 19 && n != 16) return false;
-    return parseIsoDate(text(v), d);
+    return parseIsoDate(QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), n), d);
 }
 
-void resultDate(sqlite3_context* ctx, const DateTime& d) { resultText(ctx, isoText(d)); }
+void resultDate(sqlite3_context* ctx, const DateTime& d) {
+    char iso[32];
+    const int n = isoChars(d, iso);
+    sqlite3_result_text(ctx, iso, n, SQLITE_TRANSIENT);
+}
 
 bool anyNull(int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)

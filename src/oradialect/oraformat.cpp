@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,22 +92,28 @@ bool isDigitChar(QChar c) { return c >= u'0' && c <= u'9'; }
 
 int daysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
 
-bool parseIsoDate(QStringView t, DateTime& out) {
-    if (t.size() != 10 && t.size() != 19 && t.size() != 16) return false;
+namespace {
+
+// One parser for UTF-16 texts and for the bytes the database hands over.
+template <typename Ch>
+bool parseIso(const Ch* t, qsizetype size, DateTime& out) {
+    if (size != 10 && size != 19 && size != 16) return false;
     auto num = [&](int from, int len, int& v) {
         v = 0;
         for (int i = from; i < from + len; ++i) {
-            if (!isDigitChar(t[i])) return false;
-            v = v * 10 + (t[i].unicode() - u'0');
+            const auto c = static_cast<char16_t>(t[i]);
+            if (c < u'0' || c > u'9') return false;
+            v = v * 10 + (c - u'0');
         }
         return true;
     };
+    auto is = [&](int at, char16_t c) { return static_cast<char16_t>(t[at]) == c; };
     DateTime d;
-    if (!num(0, 4, d.year) || t[4] != u'-' || !num(5, 2, d.month) || t[7] != u'-' || !num(8, 2, d.day)) return false;
-    if (t.size() > 10) {
-        if (t[10] != u' ' && t[10] != u'T') return false;
-        if (!num(11, 2, d.hour) || t[13] != u':' || !num(14, 2, d.minute)) return false;
-        if (t.size() == 19 && (t[16] != u':' || !num(17, 2, d.second))) return false;
+    if (!num(0, 4, d.year) || !is(4, u'-') || !num(5, 2, d.month) || !is(7, u'-') || !num(8, 2, d.day)) return false;
+    if (size > 10) {
+        if (!is(10, u' ') && !is(10, u'T')) return false;
+        if (!num(11, 2, d.hour) || !is(13, u':') || !num(14, 2, d.minute)) return false;
+        if (size == 19 && (!is(16, u':') || !num(17, 2, d.second))) return false;
     }
     if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month) ||
         d.hour > 23 || d.minute > 59 || d.second > 59)
@@ -115,11 +122,45 @@ bool parseIsoDate(QStringView t, DateTime& out) {
     return true;
 }
 
+}  // namespace
+
+bool parseIsoDate(QStringView t, DateTime& out) {
+    return parseIso(reinterpret_cast<const char16_t*>(t.utf16()), t.size(), out);
+}
+
+bool parseIsoDate(QByteArrayView t, DateTime& out) {
+    return parseIso(reinterpret_cast<const unsigned char*>(t.data()), t.size(), out);
+}
+
+int isoChars(const DateTime& d, char (&out)[32]) {
+    const int parts[] = {d.month, d.day, d.hour, d.minute, d.second};
+    bool plain = d.year >= 0 && d.year <= 9999;
+    for (int v : parts) plain = plain && v >= 0 && v <= 99;
+    if (!plain) {
+        const int n = std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                                    d.minute, d.second);
+        return std::min(n, static_cast<int>(sizeof out) - 1);
+    }
+    // Written digit by digit: this runs for every row a date function reads.
+    out[0] = static_cast<char>('0' + d.year / 1000);
+    out[1] = static_cast<char>('0' + d.year / 100 % 10);
+    out[2] = static_cast<char>('0' + d.year / 10 % 10);
+    out[3] = static_cast<char>('0' + d.year % 10);
+    const char separators[] = {'-', '-', ' ', ':', ':'};
+    for (int i = 0; i < 5; ++i) {
+        char* at = out + 4 + 3 * i;
+        at[0] = separators[i];
+        at[1] = static_cast<char>('0' + parts[i] / 10);
+        at[2] = static_cast<char>('0' + parts[i] % 10);
+    }
+    out[19] = '\0';
+    return 19;
+}
+
 QString isoText(const DateTime& d) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
-    return QString::fromLatin1(buf);
+    const int n = isoChars(d, buf);
+    return QString::fromLatin1(buf, n);
 }
 
 bool normalizeDateLiteral(const QString& literal, QString& iso) {

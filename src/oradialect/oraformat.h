@@ -2,6 +2,7 @@
 // Oracle's conversions between numbers, dates and texts: TO_CHAR number and date masks,
 // TO_DATE parsing, the default text of a number. Dates are handled as their parts; the
 // database stores them as text 'YYYY-MM-DD HH:MM:SS'.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -24,7 +25,10 @@ struct ConversionError {
 // 'YYYY-MM-DD HH:MM:SS' (also without the time, or with 'T'); false when not such a text
 // or not a valid date.
 bool parseIsoDate(QStringView text, DateTime& out);
+bool parseIsoDate(QByteArrayView utf8, DateTime& out);
 QString isoText(const DateTime& d);
+// isoText's characters without a QString; returns their count (19 for years 0 to 9999).
+int isoChars(const DateTime& d, char (&out)[32]);
 // DATE 'YYYY-MM-DD' / TIMESTAMP 'YYYY-MM-DD HH:MM:SS[.ff]' literals.
 bool normalizeDateLiteral(const QString& literal, QString& iso);
 

@@ -89,6 +89,8 @@ void PgPrinter::dateLiteral(QString& out, const QString& iso) {
 }
 
 void PgPrinter::columnType(QString& out, const QString& oracleType) { out.append(pgColumnType(oracleType)); }
+// Dates are timestamps there, not texts.
+void PgPrinter::storedDayRange(QString&, const QString&, const QString&) {}
 
 QLatin1String PgPrinter::fromSeparator(const std::vector<FromTerm>& terms) const {
     // An outer join of a list ("A, B LEFT JOIN C ON C.X = A.X", as the (+) joins become)

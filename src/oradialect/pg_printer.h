@@ -18,6 +18,7 @@ protected:
     void concatPiece(const ast::Expr* e, QString& out) override;
     void dateLiteral(QString& out, const QString& iso) override;
     void columnType(QString& out, const QString& oracleType) override;
+    void storedDayRange(QString& out, const QString& column, const QString& day) override;
     QLatin1String sameOperator() const override;
     QLatin1String fromSeparator(const std::vector<ast::FromTerm>& terms) const override;
     QLatin1String noLimit() const override;

@@ -217,6 +217,7 @@ void SqlitePrinter::core(const Core* c, QString& out) {
     if (c->where) {
         out.append(QLatin1String(" WHERE "));
         expr(c->where, out);
+        impliedConditions(c, c->where, out);
     }
     if (!c->groupBy.empty()) {
         out.append(QLatin1String(" GROUP BY "));
@@ -595,6 +596,155 @@ void SqlitePrinter::logical(const Expr* e, size_t from, size_t to, QString& out)
     out.append(u'(');
     logical(e, mid, to, out);
     out.append(u')');
+}
+
+namespace {
+
+// A value that stays the same for every row of the statement.
+bool constantValue(const Expr* e) {
+    switch (e->kind) {
+    case ExprKind::Param:
+    case ExprKind::String:
+    case ExprKind::Number: return true;
+    case ExprKind::Func:
+        if (e->funcKind != FuncKind::Builtin || e->over || e->starArg) return false;
+        if (const Builtin* b = findBuiltin(e->text); !b || b->kind != Builtin::Kind::Scalar) return false;
+        return std::all_of(e->args.begin(), e->args.end(), constantValue);
+    default: return false;
+    }
+}
+
+// TRUNC(date column) with the day's format.
+const Expr* truncatedDateColumn(const Expr* e) {
+    if (e->kind != ExprKind::Func || e->funcKind != FuncKind::Builtin || e->args.size() != 1 || e->over) return nullptr;
+    const Builtin* b = findBuiltin(e->text);
+    if (!b || QLatin1String(b->target) != QLatin1String("ORA_TRUNC")) return nullptr;
+    const Expr* c = e->args.front();
+    if (c->kind != ExprKind::Column || c->type != Type::Date || c->pseudo != Pseudo::None || c->outerMark)
+        return nullptr;
+    return c;
+}
+
+}  // namespace
+
+namespace {
+
+bool fromItemOf(const Core* c, const FromItem* item) {
+    for (const FromTerm& t : c->from) {
+        if (t.base == item) return true;
+        for (const JoinStep& j : t.joins)
+            if (j.item == item) return true;
+    }
+    return false;
+}
+
+// A condition on the values of the current row of `outer` alone: its columns all come from
+// there, and it holds no subquery, aggregate or package call.
+bool onlyOuterValues(const Expr* e, const Core* outer) {
+    if (!e) return true;
+    switch (e->kind) {
+    case ExprKind::Column:
+        // qualified, so that it names the same column out there
+        return e->source && e->name.size() >= 2 && e->pseudo == Pseudo::None && !e->outerMark &&
+               fromItemOf(outer, e->source);
+    case ExprKind::Param:
+    case ExprKind::String:
+    case ExprKind::Number:
+    case ExprKind::Null: break;
+    case ExprKind::Func: {
+        if (e->funcKind != FuncKind::Builtin || e->over || e->starArg) return false;
+        const Builtin* b = findBuiltin(e->text);
+        if (!b || b->kind != Builtin::Kind::Scalar) return false;
+        break;
+    }
+    case ExprKind::Compare:
+        if (e->quant != Quantifier::None || e->query) return false;
+        break;
+    case ExprKind::Chain:
+    case ExprKind::Not:
+    case ExprKind::Neg:
+    case ExprKind::IsNull:
+    case ExprKind::Between:
+    case ExprKind::Like:
+        break;
+    case ExprKind::Case:
+        if (!onlyOuterValues(e->caseOperand, outer) || !onlyOuterValues(e->caseElse, outer)) return false;
+        break;
+    default: return false;
+    }
+    return std::all_of(e->args.begin(), e->args.end(), [&](const Expr* a) { return onlyOuterValues(a, outer); });
+}
+
+// The one plain select of an EXISTS that is true exactly when one of its rows meets its WHERE.
+const Core* rowsSelect(const Expr* e) {
+    if (e->kind != ExprKind::Exists || e->negated || !e->query) return nullptr;
+    const Query* q = e->query;
+    if (!q->with.empty() || q->terms.size() != 1 || !q->terms.front().core || q->fetchFirst || q->offset)
+        return nullptr;
+    const Core* c = q->terms.front().core;
+    if (c->hasAggregate || !c->groupBy.empty() || c->having || c->rownumLimit || !c->where) return nullptr;
+    return c;
+}
+
+void andTerms(const Expr* e, std::vector<const Expr*>& out) {
+    if (e->kind == ExprKind::Chain && e->ops.front() == ChainOp::And) {
+        for (const Expr* a : e->args) andTerms(a, out);
+        return;
+    }
+    out.push_back(e);
+}
+
+}  // namespace
+
+// Conditions every row must meet (the top-level AND terms, where a NULL and a false drop the
+// row alike) can imply others that SQLite can search an index with: the day's range of a
+// TRUNC(date) = day, and what an EXISTS asks of the outer row alone.
+void SqlitePrinter::impliedConditions(const Core* c, const Expr* where, QString& out) {
+    std::vector<const Expr*> terms;
+    andTerms(where, terms);
+    for (const Expr* t : terms) {
+        if (const Core* sub = rowsSelect(t)) {
+            std::vector<const Expr*> inner;
+            andTerms(sub->where, inner);
+            for (const Expr* i : inner) {
+                if (!onlyOuterValues(i, c)) continue;
+                out.append(QLatin1String(" AND "));
+                expr(i, out, 3);
+            }
+            continue;
+        }
+        dayRange(t, out);
+    }
+}
+
+void SqlitePrinter::dayRange(const Expr* where, QString& out) {
+    if (where->kind != ExprKind::Compare || where->cmp != CompareOp::Eq || where->quant != Quantifier::None ||
+        where->negated || where->args.size() != 2)
+        return;
+    for (int side = 0; side < 2; ++side) {
+        const Expr* truncated = where->args[static_cast<size_t>(side)];
+        const Expr* day = where->args[static_cast<size_t>(1 - side)];
+        const Expr* column = truncatedDateColumn(truncated);
+        if (!column || !constantValue(day)) continue;
+        QString columnText, dayText;
+        expr(column, columnText);
+        operand(day, truncated->type, dayText, 0);
+        storedDayRange(out, columnText, dayText);
+        return;
+    }
+}
+
+void SqlitePrinter::storedDayRange(QString& out, const QString& column, const QString& day) {
+    // A stored date starts with its 'YYYY-MM-DD'; whatever follows sorts below '~'.
+    out.append(QLatin1String(" AND "));
+    out.append(column);
+    out.append(QLatin1String(" >= substr("));
+    out.append(day);
+    out.append(QLatin1String(", 1, 10) AND "));
+    out.append(column);
+    out.append(QLatin1String(" < substr("));
+    out.append(day);
+    out.append(QLatin1String(", 1, 10) || '~'"));
 }
 
 void SqlitePrinter::decode(const Expr* e, QString& out) {

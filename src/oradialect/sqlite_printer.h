@@ -36,6 +36,9 @@ protected:
     virtual void concatPiece(const ast::Expr* e, QString& out);
     virtual void dateLiteral(QString& out, const QString& iso);
     virtual void columnType(QString& out, const QString& oracleType);
+    // " AND <column> within the day of <day>" for a WHERE that holds TRUNC(column) = day:
+    // the range an index on the stored text can serve. Nothing where dates are not texts.
+    virtual void storedDayRange(QString& out, const QString& column, const QString& day);
     virtual QLatin1String sameOperator() const;  // NULL matches NULL
     // Between the terms of a FROM list.
     virtual QLatin1String fromSeparator(const std::vector<ast::FromTerm>& terms) const;
@@ -62,6 +65,8 @@ protected:
     void columnDef(const ast::ColumnDef& c, QString& out);
     void constraintDef(const ast::ConstraintDef& c, bool tableLevel, QString& out);
     void list(const std::vector<ast::Expr*>& items, QString& out);
+    void impliedConditions(const ast::Core* c, const ast::Expr* where, QString& out);
+    void dayRange(const ast::Expr* condition, QString& out);
     int param(const QString& name);
 
     QStringList params_;
