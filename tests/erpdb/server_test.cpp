@@ -284,6 +284,29 @@ TEST_F(ErpServerTest, TheReadOnlyUserCannotWriteAndMessagesFollowTheLanguage) {
     EXPECT_FALSE(unforeseen.startsWith(QLatin1String("Ocorreu"))) << unforeseen.toStdString();
 }
 
+// The library's own connection (when the host has handed over none) opens a server as it
+// opens a file: the server name is the connection string.
+TEST_F(ErpServerTest, TheLibrarysOwnConnectionOpensAServer) {
+    erpdb::createServerDatabase(conn->driver(), nullptr, false);
+    const QString server = QStringLiteral("SERVER NAME=dbname=%1").arg(databaseName());
+    auto own = erpdb::connect({server, QStringLiteral("USER NAME=admin")});
+    EXPECT_EQ(scalar(*own, "SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").toString(),
+              scalar(*own, "SELECT MIN(CODIGO_EMPRESA) FROM KAVRO_FIS.EMPRESA").toString());
+    own.reset();
+    const std::pair<QStringList, const char*> refused[] = {
+        {{server, QStringLiteral("USER NAME=ninguem")}, "ORA-01017"},
+        {{QStringLiteral("SERVER NAME=dbname=kavro_no_such_database"), QStringLiteral("USER NAME=admin")}, "ORA-12154"},
+    };
+    for (const auto& [params, code] : refused) {
+        try {
+            erpdb::connect(params);
+            ADD_FAILURE() << params.join(u' ').toStdString();
+        } catch (const core::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(code))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(ErpServerTest, InitRefusesADatabaseThatHoldsTheErpUnlessForced) {
     erpdb::createServerDatabase(conn->driver(), nullptr, false);
     try {
