@@ -10,6 +10,7 @@
 #include "erpdb/internal.h"
 #include "erpdb/server.h"
 #include "erpdb/sql.h"
+#include "oradialect/tokenizer.h"
 #include "platform/core/error.h"
 #include "platform/db/driver.h"
 
@@ -128,9 +129,16 @@ RETURNS boolean LANGUAGE sql STABLE AS $$
                          OR p_ate BETWEEN P."DATA_INICIAL" AND P."DATA_FINAL"))
 $$;
 
-CREATE OR REPLACE FUNCTION "KAVRO_PEC"."TRG_BOLETIM_ABATE_CTB_ALTERA"() RETURNS trigger
+CREATE OR REPLACE FUNCTION "KAVRO_PEC"."TRG_BOLETIM_ABATE_CTB"() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
+  IF TG_OP = 'DELETE' THEN
+    IF "KAVRO_PEC"."ERP_CTB_FECHADO"(OLD."CODIGO_EMPRESA", OLD."DATA", OLD."DATA") THEN
+      RAISE NOTICE 'KAVRO_CTB_REJEITA % D', OLD."ID_BOLETIM_ABATE";
+      RAISE EXCEPTION 'ORA-20951: CTB_ONLINE - Contabilização on-line: o boletim de abate pertence a um período contábil fechado e não pode ser excluído.';
+    END IF;
+    RETURN OLD;
+  END IF;
   IF "KAVRO_PEC"."ERP_CTB_FECHADO"(OLD."CODIGO_EMPRESA", OLD."DATA", NEW."DATA") THEN
     RAISE NOTICE 'KAVRO_CTB_REJEITA % U', OLD."ID_BOLETIM_ABATE";
     RAISE EXCEPTION 'ORA-20950: CTB_ONLINE - Contabilização on-line: o boletim de abate pertence a um período contábil fechado e não pode ser alterado.';
@@ -138,27 +146,9 @@ BEGIN
   RETURN NEW;
 END $$;
 
-CREATE OR REPLACE FUNCTION "KAVRO_PEC"."TRG_BOLETIM_ABATE_CTB_EXCLUI"() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  IF "KAVRO_PEC"."ERP_CTB_FECHADO"(OLD."CODIGO_EMPRESA", OLD."DATA", OLD."DATA") THEN
-    RAISE NOTICE 'KAVRO_CTB_REJEITA % D', OLD."ID_BOLETIM_ABATE";
-    RAISE EXCEPTION 'ORA-20951: CTB_ONLINE - Contabilização on-line: o boletim de abate pertence a um período contábil fechado e não pode ser excluído.';
-  END IF;
-  RETURN OLD;
-END $$;
-
-CREATE TRIGGER "TRG_BOLETIM_ABATE_CTB_ALTERA" BEFORE UPDATE ON "KAVRO_PEC"."BOLETIM_ABATE"
-  FOR EACH ROW EXECUTE FUNCTION "KAVRO_PEC"."TRG_BOLETIM_ABATE_CTB_ALTERA"();
-CREATE TRIGGER "TRG_BOLETIM_ABATE_CTB_EXCLUI" BEFORE DELETE ON "KAVRO_PEC"."BOLETIM_ABATE"
-  FOR EACH ROW EXECUTE FUNCTION "KAVRO_PEC"."TRG_BOLETIM_ABATE_CTB_EXCLUI"();
+CREATE TRIGGER "TRG_BOLETIM_ABATE_CTB" BEFORE UPDATE OR DELETE ON "KAVRO_PEC"."BOLETIM_ABATE"
+  FOR EACH ROW EXECUTE FUNCTION "KAVRO_PEC"."TRG_BOLETIM_ABATE_CTB"();
 )SQL";
-
-QString quoteLiteral(const QString& s) {
-    QString out = s;
-    out.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + out + u'\'';
-}
 
 }  // namespace
 
@@ -184,11 +174,11 @@ void createServerSchema(db::Driver& driver, const QString& tablesDdl, const QStr
             const QString translated = catalog.translate("erpdb::Messages", original.toUtf8().constData());
             if (translated.isEmpty()) continue;
             script += QStringLiteral("INSERT INTO \"KAVRO\".\"MENSAGEM_IDIOMA\" VALUES ('%1', %2, %3);\n")
-                          .arg(QLatin1String(lang), quoteLiteral(original), quoteLiteral(translated));
+                          .arg(QLatin1String(lang), ora::quoteString(original), ora::quoteString(translated));
         }
     }
     QString functions = QString::fromUtf8(kFunctions);
-    functions.replace(QStringLiteral("%UNFORESEEN%"), quoteLiteral(QString::fromUtf8(kUnforeseenError)));
+    functions.replace(QStringLiteral("%UNFORESEEN%"), ora::quoteString(QString::fromUtf8(kUnforeseenError)));
     script += functions;
     script += QStringLiteral("COMMENT ON SCHEMA \"KAVRO\" IS 'KVRO %1';\n").arg(kSchemaVersion);
     driver.executeScript(script);
@@ -217,7 +207,7 @@ bool hasServerSchemas(db::Driver& driver) {
 
 void dropServerSchemas(db::Driver& driver) {
     QStringList quoted;
-    for (const QString& s : serverSchemas()) quoted << u'"' + s + u'"';
+    for (const QString& s : serverSchemas()) quoted << ora::quoteIdent(s);
     driver.executeScript(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoted.join(QStringLiteral(", "))));
 }
 

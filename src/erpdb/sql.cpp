@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 #include "platform/db/date_text.h"
+#include "oradialect/tokenizer.h"
 #include "platform/db/driver.h"
 
 #include <QHash>
@@ -53,12 +54,14 @@ QString serverText(const QString& sql) {
             out.append(QStringView(sql).mid(start, ++i - start));
         } else if (c == u'"') {
             const qsizetype end = sql.indexOf(u'"', i + 1);
-            const QString name = sql.mid(i + 1, end - i - 1);
+            const QStringView name = QStringView(sql).mid(i + 1, end - i - 1);
             const qsizetype dot = name.indexOf(u'.');
             if (dot < 0) {
-                out.append(u'"' + name + u'"');
+                ora::appendIdent(out, name);
             } else {
-                out.append(u'"' + name.left(dot) + QStringLiteral("\".\"") + name.mid(dot + 1) + u'"');
+                ora::appendIdent(out, name.left(dot));
+                out.append(u'.');
+                ora::appendIdent(out, name.mid(dot + 1));
             }
             i = end + 1;
         } else if (c == u'?' && i + 1 < n && sql[i + 1].isDigit()) {
@@ -77,7 +80,7 @@ QString serverText(const QString& sql) {
             else if (call || isKeyword(upper))
                 out.append(word);
             else
-                out.append(u'"' + upper + u'"');
+                ora::appendIdent(out, upper);
         } else if (c.isDigit()) {
             const qsizetype start = i;
             while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'.')) ++i;

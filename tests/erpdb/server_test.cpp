@@ -88,19 +88,6 @@ void expectSameTables(db::Connection& file, db::Connection& server, const char* 
     }
 }
 
-QVariant scalar(db::Connection& c, const QString& sql) {
-    auto st = c.driver().prepare(sql);
-    st->execute();
-    return st->fetch() ? st->value(0) : QVariant();
-}
-
-void run(db::Connection& c, const QString& sql) {
-    auto st = c.driver().prepare(sql);
-    st->execute();
-    while (st->fetch()) {
-    }
-}
-
 class ErpServerTest : public pgtest::ServerTest {
 protected:
     // The same demo on a file and on the test's server database, each with a logged-in session.
@@ -134,8 +121,8 @@ TEST_F(ErpServerTest, TheDemoAndTheRoutinesWriteTheSameRowsOnBothEngines) {
     ASSERT_TRUE(erpdb::isErpDatabase(conn->driver()));
     expectSameTables(*file, *conn, "demo");
     // the bulletins count on above the demo's keys on both
-    EXPECT_EQ(canonical(scalar(*file, "SELECT KAVRO_PEC.SQ_BOLETIM_ABATE.NEXTVAL FROM DUAL")),
-              canonical(scalar(*conn, "SELECT KAVRO_PEC.SQ_BOLETIM_ABATE.NEXTVAL FROM DUAL")));
+    EXPECT_EQ(canonical(file->scalar("SELECT KAVRO_PEC.SQ_BOLETIM_ABATE.NEXTVAL FROM DUAL")),
+              canonical(conn->scalar("SELECT KAVRO_PEC.SQ_BOLETIM_ABATE.NEXTVAL FROM DUAL")));
 
     // The last day has purchases and no bulletin: both kinds of generation, then the printed
     // rows and statements of every bulletin of the day, through the host's own blocks.
@@ -146,7 +133,7 @@ TEST_F(ErpServerTest, TheDemoAndTheRoutinesWriteTheSameRowsOnBothEngines) {
         // is refused the same way on both
         for (const char* call : {"1, 1, 'P'", "1, 1, 'T'", "2, 0, 'P'", "2, 0, 'T'", "3, 1, 'P'", "3, 1, 'T'"}) {
             try {
-                run(*c, QStringLiteral("BEGIN KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE("
+                c->execute(QStringLiteral("BEGIN KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE("
                                        "TO_DATE('10/03/2026','DD/MM/YYYY'), %1); END;")
                             .arg(QLatin1String(call)));
                 outcomes[engine] << QStringLiteral("created");
@@ -168,14 +155,10 @@ TEST_F(ErpServerTest, TheDemoAndTheRoutinesWriteTheSameRowsOnBothEngines) {
         }
         ASSERT_GT(bulletins.size(), 4);
         for (const QVariantList& b : bulletins) {
-            auto rel = c->driver().prepare(QStringLiteral(
-                "BEGIN KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_BOLETIM_ABATE(:B, :D, :C, :G, :A, :T); "
-                "KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_DEMONST_ICMS(:B, :D, :C, :G, :U, :A, :T); END;"));
-            const QStringList names = rel->parameterNames();
-            const QVariantMap values = {{"B", b[0]}, {"D", b[1]}, {"C", b[2]}, {"G", b[3]},
-                                        {"U", b[4]}, {"A", b[5]}, {"T", b[6]}};
-            for (int i = 0; i < names.size(); ++i) rel->bind(i, values.value(names[i]));
-            rel->execute();
+            c->execute(QStringLiteral(
+                           "BEGIN KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_BOLETIM_ABATE(:B, :D, :C, :G, :A, :T); "
+                           "KAVRO_PEC.PKG_BOLETIM_ABATE.RELATORIO_DEMONST_ICMS(:B, :D, :C, :G, :U, :A, :T); END;"),
+                       {{"B", b[0]}, {"D", b[1]}, {"C", b[2]}, {"G", b[3]}, {"U", b[4]}, {"A", b[5]}, {"T", b[6]}});
         }
     }
     EXPECT_EQ(outcomes[0], outcomes[1]);
@@ -201,20 +184,20 @@ TEST_F(ErpServerTest, TheServerFunctionsAnswerAsTheFilesDo) {
     };
     const auto compare = [&](const char* when) {
         for (const QString& q : queries)
-            EXPECT_EQ(canonical(scalar(*file, q)).toStdString(), canonical(scalar(*conn, q)).toStdString())
+            EXPECT_EQ(canonical(file->scalar(q)).toStdString(), canonical(conn->scalar(q)).toStdString())
                 << when << ": " << q.toStdString();
     };
     compare("administrator");
     for (const char* block : {"BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(2); END;"}) {
-        run(*file, QString::fromLatin1(block));
-        run(*conn, QString::fromLatin1(block));
+        file->execute(QString::fromLatin1(block));
+        conn->execute(QString::fromLatin1(block));
     }
-    EXPECT_EQ(scalar(*conn, "SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").toDouble(), 2.0);
+    EXPECT_EQ(conn->scalar("SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").toDouble(), 2.0);
     for (const auto& s : {fileSession, serverSession}) s->login(erpdb::demo::kRestrictedUser);
     compare("restricted user");
-    EXPECT_EQ(scalar(*conn, "SELECT kavro.permissao_empresa(3) FROM DUAL").toDouble(), 0.0);
+    EXPECT_EQ(conn->scalar("SELECT kavro.permissao_empresa(3) FROM DUAL").toDouble(), 0.0);
     try {
-        scalar(*conn, "SELECT kavro.permissao_empresa('três') FROM DUAL");
+        conn->scalar("SELECT kavro.permissao_empresa('três') FROM DUAL");
         ADD_FAILURE() << "a text that is no number is refused";
     } catch (const core::Error& e) {
         EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01722"))) << e.message().toStdString();
@@ -228,15 +211,15 @@ TEST_F(ErpServerTest, AClosedPeriodRefusesTheChangeAndTheSessionRecordsIt) {
         "SELECT MIN(B.ID_BOLETIM_ABATE) FROM KAVRO_PEC.BOLETIM_ABATE B, KAVRO_FIS.PERIODO_CONTABIL P"
         " WHERE P.CODIGO_EMPRESA = B.CODIGO_EMPRESA AND P.FECHADO = 1"
         "   AND B.DATA BETWEEN P.DATA_INICIAL AND P.DATA_FINAL");
-    const QVariant id = scalar(*conn, pick);
+    const QVariant id = conn->scalar(pick);
     ASSERT_TRUE(id.isValid()) << "the demo has a bulletin in a closed period";
-    EXPECT_EQ(canonical(id), canonical(scalar(*file, pick)));
+    EXPECT_EQ(canonical(id), canonical(file->scalar(pick)));
     for (db::Connection* c : {file.get(), conn.get()}) {
         for (const QString& change :
              {QStringLiteral("UPDATE KAVRO_PEC.BOLETIM_ABATE SET QTDE_SAIDA_EMPE = 1 WHERE ID_BOLETIM_ABATE = %1"),
               QStringLiteral("DELETE FROM KAVRO_PEC.BOLETIM_ABATE WHERE ID_BOLETIM_ABATE = %1")}) {
             try {
-                run(*c, change.arg(id.toLongLong()));
+                c->execute(change.arg(id.toLongLong()));
                 ADD_FAILURE() << "a bulletin of a closed period changed";
             } catch (const core::Error& e) {
                 EXPECT_TRUE(e.message().contains(QLatin1String("CTB_ONLINE"))) << e.message().toStdString();
@@ -253,16 +236,16 @@ TEST_F(ErpServerTest, AClosedPeriodRefusesTheChangeAndTheSessionRecordsIt) {
         EXPECT_EQ(onServer[i].document, onFile[i].document);
     }
     for (db::Connection* c : {file.get(), conn.get()})
-        run(*c, QStringLiteral("BEGIN KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;"));
+        c->execute(QStringLiteral("BEGIN KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;"));
     expectSameTables(*file, *conn, "after recording the refusals");
-    EXPECT_EQ(scalar(*conn, "SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO").toDouble(), 2.0);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO").toDouble(), 2.0);
 }
 
 TEST_F(ErpServerTest, TheReadOnlyUserCannotWriteAndMessagesFollowTheLanguage) {
     buildBoth(smallDemo());
     serverSession->login(erpdb::demo::kReadOnlyUser);
     try {
-        run(*conn, QStringLiteral("UPDATE KAVRO_PEC.BOLETIM_ABATE SET QTDE_SAIDA_EMPE = 1 WHERE 1 = 0"));
+        conn->execute(QStringLiteral("UPDATE KAVRO_PEC.BOLETIM_ABATE SET QTDE_SAIDA_EMPE = 1 WHERE 1 = 0"));
         ADD_FAILURE() << "the read-only user wrote";
     } catch (const core::Error& e) {
         EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-01031"))) << e.message().toStdString();
@@ -273,8 +256,8 @@ TEST_F(ErpServerTest, TheReadOnlyUserCannotWriteAndMessagesFollowTheLanguage) {
     QCoreApplication::installTranslator(&english);
     serverSession->login(erpdb::kAdminUser);
     const QString inEnglish =
-        scalar(*conn, "SELECT kavro.pkg_erro.mensagem_erro('ORA-01476: divisor is equal to zero') FROM DUAL").toString();
-    const QString unforeseen = scalar(*conn, "SELECT kavro.pkg_erro.mensagem_erro('boom') FROM DUAL").toString();
+        conn->scalar("SELECT kavro.pkg_erro.mensagem_erro('ORA-01476: divisor is equal to zero') FROM DUAL").toString();
+    const QString unforeseen = conn->scalar("SELECT kavro.pkg_erro.mensagem_erro('boom') FROM DUAL").toString();
     const QString onFile = fileSession->mensagemErro(QStringLiteral("ORA-01476: divisor is equal to zero"));
     QCoreApplication::removeTranslator(&english);
     EXPECT_EQ(inEnglish, onFile);
@@ -290,8 +273,8 @@ TEST_F(ErpServerTest, TheLibrarysOwnConnectionOpensAServer) {
     erpdb::createServerDatabase(conn->driver(), nullptr, false);
     const QString server = QStringLiteral("SERVER NAME=dbname=%1").arg(databaseName());
     auto own = erpdb::connect({server, QStringLiteral("USER NAME=admin")});
-    EXPECT_EQ(scalar(*own, "SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").toString(),
-              scalar(*own, "SELECT MIN(CODIGO_EMPRESA) FROM KAVRO_FIS.EMPRESA").toString());
+    EXPECT_EQ(own->scalar("SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").toString(),
+              own->scalar("SELECT MIN(CODIGO_EMPRESA) FROM KAVRO_FIS.EMPRESA").toString());
     own.reset();
     const std::pair<QStringList, const char*> refused[] = {
         {{server, QStringLiteral("USER NAME=ninguem")}, "ORA-01017"},
@@ -318,7 +301,7 @@ TEST_F(ErpServerTest, InitRefusesADatabaseThatHoldsTheErpUnlessForced) {
     const erpdb::DemoOptions options = smallDemo();
     const erpdb::DemoSummary sum = erpdb::createServerDatabase(conn->driver(), &options, true);
     EXPECT_GT(sum.bulletins, 0);
-    EXPECT_EQ(scalar(*conn, "SELECT COUNT(*) FROM KAVRO_PEC.BOLETIM_ABATE").toInt(), sum.bulletins);
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM KAVRO_PEC.BOLETIM_ABATE").toInt(), sum.bulletins);
 }
 
 }  // namespace

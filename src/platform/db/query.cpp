@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "oradialect/tokenizer.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -550,30 +551,6 @@ void Query::beginInsert(bool atEnd) {
 void Query::insert() { beginInsert(false); }
 void Query::append() { beginInsert(true); }
 
-namespace {
-
-// The first word of a statement, past blanks and comments.
-QString firstWord(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-        } else if (text.mid(i, 2) == QLatin1String("--")) {
-            while (i < n && text[i] != u'\n') ++i;
-        } else if (text.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
-        }
-    }
-    qsizetype j = i;
-    while (j < n && text[j].isLetter()) ++j;
-    return text.mid(i, j - i).toUpper();
-}
-
-}  // namespace
 
 Query::PreparedUpdate Query::prepareUpdate(int kind) {
     if (!updateObject_)
@@ -584,8 +561,12 @@ Query::PreparedUpdate Query::prepareUpdate(int kind) {
     const QString text = updateObject_->text(static_cast<UpdateSql::Kind>(kind));
     u.statement = db->connection().driver().prepare(text);
     if (kind != UpdateSql::Insert) {
-        const QString verb = firstWord(text);
-        u.findsRow = verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE");
+        std::vector<ora::Token> tokens;
+        ora::LexError lexError;
+        if (ora::tokenize(text, tokens, lexError)) {
+            const ora::Kw verb = tokens.front().kw;
+            u.findsRow = verb == ora::Kw::Update || verb == ora::Kw::Delete;
+        }
     }
     for (const QString& name : u.statement->parameterNames()) {
         // A field literally named OLD_X wins over the old value of X.
