@@ -105,13 +105,9 @@ QString engineText(const db::Driver& driver, const QString& sql) {
 
 }  // namespace
 
-QString storedDate(const QDate& day) {
-    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-}
+QString storedDate(const QDate& day) { return db::datetext::storedText(day); }
 
-QString storedDateTime(const QDateTime& dt) {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString storedDateTime(const QDateTime& dt) { return db::datetext::storedText(dt); }
 
 QDateTime toDateTime(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};

@@ -1196,7 +1196,9 @@ QString OracleFunctions::resolveSequence(const QString& name) {
 
 bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& error) {
     const QString name = resolveSequence(rawName);
-    const QString missing = QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(rawName.trimmed().toUpper());
+    const auto missing = [&] {
+        return QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(rawName.trimmed().toUpper());
+    };
     if (!select_) {
         const QByteArray sql = QStringLiteral("SELECT LAST_NUMBER, INCREMENT_BY FROM %1 WHERE NAME = ?1")
                                    .arg(quoteIdent(QString::fromLatin1(kSequenceTable)))
@@ -1204,7 +1206,7 @@ bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& 
         if (sqlite3_prepare_v2(db_, sql.constData(), -1, &select_, nullptr) != SQLITE_OK) {
             sqlite3_finalize(select_);
             select_ = nullptr;
-            error = missing;
+            error = missing();
             return false;
         }
         const QByteArray upd = QStringLiteral("UPDATE %1 SET LAST_NUMBER = ?2 WHERE NAME = ?1")
@@ -1214,7 +1216,7 @@ bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& 
             sqlite3_finalize(select_);
             sqlite3_finalize(update_);
             select_ = update_ = nullptr;
-            error = missing;
+            error = missing();
             return false;
         }
     }
@@ -1223,7 +1225,7 @@ bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& 
     sqlite3_bind_text(select_, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(select_) != SQLITE_ROW) {
         sqlite3_reset(select_);
-        error = missing;
+        error = missing();
         return false;
     }
     qint64 last = sqlite3_column_int64(select_, 0);

@@ -38,4 +38,44 @@ inline bool dateTimeOfKey(quint64 key, QDateTime* out) {
     return true;
 }
 
+// A date and time as 'YYYY-MM-DD HH:MM:SS' into out[0..19), digit by digit, for years 1 to
+// 9999 (false otherwise): formatting through the locale cost more than the insert it was for.
+inline bool storedText(const QDate& date, const QTime& t, char* out) {
+    if (!date.isValid() || !t.isValid()) return false;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) return false;
+    auto put = [&out](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, year, 4);
+    out[4] = '-';
+    put(5, month, 2);
+    out[7] = '-';
+    put(8, day, 2);
+    out[10] = ' ';
+    put(11, t.hour(), 2);
+    out[13] = ':';
+    put(14, t.minute(), 2);
+    out[16] = ':';
+    put(17, t.second(), 2);
+    return true;
+}
+
+inline bool storedText(const QDateTime& dt, char* out) { return dt.isValid() && storedText(dt.date(), dt.time(), out); }
+
+// The same as a string; empty for an invalid date-time.
+inline QString storedText(const QDateTime& dt) {
+    char text[19];
+    if (storedText(dt, text)) return QString::fromLatin1(text, 19);
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A day at midnight, whether or not midnight exists in the local zone that day.
+inline QString storedText(const QDate& day) {
+    char text[19];
+    if (storedText(day, QTime(0, 0), text)) return QString::fromLatin1(text, 19);
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+}
+
 }  // namespace db::datetext

@@ -41,30 +41,6 @@ QByteArray storedDate(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
 }
 
-// The same text into out[0..19) digit by digit, for valid date-times of years 1 to 9999
-// (false otherwise): formatting through the locale cost more than the insert it was for.
-bool storedDate(const QDateTime& dt, char* out) {
-    if (!dt.isValid()) return false;
-    int year = 0, month = 0, day = 0;
-    dt.date().getDate(&year, &month, &day);
-    const QTime t = dt.time();
-    if (year < 1 || year > 9999) return false;
-    auto put = [&out](int at, int value, int width) {
-        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
-    };
-    put(0, year, 4);
-    out[4] = '-';
-    put(5, month, 2);
-    out[7] = '-';
-    put(8, day, 2);
-    out[10] = ' ';
-    put(11, t.hour(), 2);
-    out[13] = ':';
-    put(14, t.minute(), 2);
-    out[16] = ':';
-    put(17, t.second(), 2);
-    return true;
-}
 
 }  // namespace
 
@@ -181,7 +157,7 @@ public:
     int bindDate(int i, const QDateTime& dt) {
         QByteArray& b = heldFor(i);
         b.resize(19);
-        if (!storedDate(dt, b.data())) b = storedDate(dt);
+        if (!datetext::storedText(dt, b.data())) b = storedDate(dt);
         return sqlite3_bind_text(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
     }
 
@@ -209,7 +185,7 @@ public:
         // A query that advances a sequence writes after it has started reading: alone, it
         // takes the write lock first (waiting its turn) instead of failing on a newer snapshot.
         if (advancesSequence_ && sqlite3_get_autocommit(driver_->db_)) {
-            driver_->exec("BEGIN IMMEDIATE");
+            driver_->control("BEGIN IMMEDIATE");
             ownTx_ = true;
         }
         executed_ = true;
@@ -276,7 +252,7 @@ private:
         if (!ownTx_) return;
         ownTx_ = false;
         sqlite3_reset(stmt_);
-        driver_->exec(commit ? "COMMIT" : "ROLLBACK");
+        driver_->control(commit ? "COMMIT" : "ROLLBACK");
     }
 
     QVariant cell(int index) const {
@@ -473,6 +449,7 @@ std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool creat
         d->walInode_ = d->walInode();
     }
     d->exec("PRAGMA foreign_keys=ON");
+    d->exec("PRAGMA temp_store=MEMORY");
     d->dialect_ = std::make_unique<ora::Dialect>(db);
     return d;
 }
@@ -483,6 +460,8 @@ SqliteDriver::~SqliteDriver() {
     procedures_.clear();
     releaseKept();
     finalizeIdle();
+    for (sqlite3_stmt* stmt : std::as_const(controls_)) sqlite3_finalize(stmt);
+    controls_.clear();
     dialect_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);  // a statement still held elsewhere
 }
@@ -550,6 +529,27 @@ void SqliteDriver::exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw core::Error(lastError());
 }
 
+void SqliteDriver::control(const QByteArray& sql) {
+    if (controls_.size() >= 32 && !controls_.contains(sql)) {  // names made up on the fly: not kept
+        exec(sql.constData());
+        return;
+    }
+    sqlite3_stmt*& stmt = controls_[sql];
+    if (!stmt && sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &stmt, nullptr) != SQLITE_OK) {
+        const QString msg = lastError();
+        controls_.remove(sql);
+        throw core::Error(msg);
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString msg = lastError();
+        sqlite3_reset(stmt);
+        throw core::Error(msg);
+    }
+    sqlite3_reset(stmt);
+}
+
 void SqliteDriver::executeScript(const QString& sql) { exec(sql.toUtf8().constData()); }
 
 std::unique_ptr<Statement> SqliteDriver::prepareNative(const QString& text) {
@@ -614,7 +614,7 @@ bool SqliteDriver::inTransaction() const { return explicitTx_; }
 void SqliteDriver::startTransaction() {
     checkAlive();
     if (explicitTx_) throw core::Error(QStringLiteral("A transaction is already active"));
-    exec("BEGIN IMMEDIATE");
+    control("BEGIN IMMEDIATE");
     explicitTx_ = true;
     savepoints_ = implicitLevel_ = 0;
 }
@@ -626,7 +626,7 @@ void SqliteDriver::commit() {
     }
     if (!explicitTx_) return;
     checkAlive();
-    exec("COMMIT");
+    control("COMMIT");
     explicitTx_ = false;
     savepoints_ = implicitLevel_ = 0;
 }
@@ -639,7 +639,7 @@ void SqliteDriver::rollback() {
     if (!explicitTx_) return;
     explicitTx_ = false;
     savepoints_ = implicitLevel_ = 0;
-    exec("ROLLBACK");
+    control("ROLLBACK");
 }
 
 // COMMIT or ROLLBACK inside a block ends the whole session transaction, as on the server;
@@ -648,12 +648,12 @@ void SqliteDriver::rollback() {
 void SqliteDriver::runBlockCommit(bool commitWork) {
     if (commitWork) {
         checkAlive();
-        exec("COMMIT");
+        control("COMMIT");
     } else {
-        exec("ROLLBACK");
+        control("ROLLBACK");
     }
-    exec("BEGIN IMMEDIATE");
-    exec(("SAVEPOINT " + kBlockSavepoint).toUtf8().constData());
+    control("BEGIN IMMEDIATE");
+    control(("SAVEPOINT " + kBlockSavepoint).toUtf8());
     implicitLevel_ = explicitTx_ ? 0 : savepoints_;
 }
 
@@ -662,11 +662,11 @@ void SqliteDriver::runBlockCommit(bool commitWork) {
 void SqliteDriver::beginSavepoint(const QString& name, bool forWriting) {
     const bool outer = sqlite3_get_autocommit(db_) != 0;
     if (outer) checkAlive();
-    if (outer && forWriting) exec("BEGIN IMMEDIATE");
+    if (outer && forWriting) control("BEGIN IMMEDIATE");
     try {
-        exec(("SAVEPOINT \"" + name + "\"").toUtf8().constData());
+        control(("SAVEPOINT \"" + name + "\"").toUtf8());
     } catch (...) {
-        if (outer && forWriting) exec("ROLLBACK");
+        if (outer && forWriting) control("ROLLBACK");
         throw;
     }
     if (outer) savepoints_ = implicitLevel_ = 0;
@@ -677,22 +677,22 @@ void SqliteDriver::beginSavepoint(const QString& name, bool forWriting) {
 void SqliteDriver::savepoint(const QString& name) { beginSavepoint(name, true); }
 
 void SqliteDriver::releaseSavepoint(const QString& name) {
-    exec(("RELEASE \"" + name + "\"").toUtf8().constData());
+    control(("RELEASE \"" + name + "\"").toUtf8());
     if (savepoints_ > 0) --savepoints_;
     if (implicitLevel_ > savepoints_ && !explicitTx_) {
         implicitLevel_ = 0;
         try {
             checkAlive();
-            exec("COMMIT");
+            control("COMMIT");
         } catch (...) {
-            exec("ROLLBACK");
+            control("ROLLBACK");
             throw;
         }
     }
 }
 
 void SqliteDriver::rollbackToSavepoint(const QString& name) {
-    exec(("ROLLBACK TO \"" + name + "\"").toUtf8().constData());
+    control(("ROLLBACK TO \"" + name + "\"").toUtf8());
 }
 
 void SqliteDriver::registerProcedure(const QString& dottedName, Procedure proc, Writes writes) {

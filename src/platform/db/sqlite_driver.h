@@ -86,6 +86,9 @@ private:
     friend class SqliteStatement;
     friend class BlockStatement;
     void exec(const char* sql);
+    // A transaction statement (BEGIN, COMMIT, SAVEPOINT ...), kept prepared: a routine runs
+    // four of them, and parsing them each time cost more than the routine's own lookups.
+    void control(const QByteArray& sql);
     void checkAlive() const;
     void runBlockCommit(bool commit);
     void beginSavepoint(const QString& name, bool forWriting);
@@ -119,6 +122,7 @@ private:
     };
     std::unordered_map<const ora::Translation*, Idle> idle_;
     int idleCount_ = 0;
+    QHash<QByteArray, sqlite3_stmt*> controls_;
 };
 
 }  // namespace db
