@@ -55,10 +55,7 @@ namespace {
 
 // The joins of the day's entry-invoice items (one row per item and slaughter-lot weight).
 #define ENTRY_ITEM_TABLES                                                                      \
-    " FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE"                                                       \
-    " LEFT JOIN \"KAVRO_MAT.FORNECEDOR\" FORN ON FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR"  \
-    " LEFT JOIN \"KAVRO_VEN.ENTIDADE\" ENT ON ENT.ID_ENTIDADE = FORN.ID_ENTIDADE,"               \
-    " \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF,"                                                     \
+    " FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF,"               \
     " \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_PEC.ESPECIE_GADO\" ES, \"KAVRO_PEC.GRUPO_ESPECIE\" GR," \
     " \"KAVRO_PEC.ITEM_ESPECIE_NOTA\" IT, \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OC,"                  \
     " \"KAVRO_PEC.ACERTO\" AC, \"KAVRO_PEC.ACERTO_LOTE\" AL, \"KAVRO_PEC.LOTE_ABATE\" LTA,"     \
@@ -77,16 +74,19 @@ namespace {
     " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL"
 
 // The day's entry-invoice items of both origins, one row per item and slaughter-lot price,
-// with the supplier's entity when it has one (outer-joined to the invoice itself, first in
-// the list: an outer join may not follow a list of tables on every engine), the
+// with the supplier's entity when it has one (read per row: a supplier is at most one
+// entity, and an outer join may not follow a list of tables on every engine), the
 // settlement's ICMS proof and the farm's state, and the row's company, kind and species
-// group. The printed rows and the statement read them each their own way. Columns: see
-// EntryColumn.
+// group. The printed rows and the
+// statement read them each their own way. Columns: see EntryColumn.
 const char* const kDayEntryItems =
     "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS, NE.ID_PROPRIEDADE_RURAL,"
     "       NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM, AC.DATA_ICMS, AC.CIDADE_ICMS,"
     "       AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS,"
-    "       FORN.ID_ENTIDADE, ENT.REGIME_ESPECIAL,"
+    "       (SELECT FORN.ID_ENTIDADE FROM \"KAVRO_MAT.FORNECEDOR\" FORN"
+    "         WHERE FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR),"
+    "       (SELECT ENT.REGIME_ESPECIAL FROM \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_VEN.ENTIDADE\" ENT"
+    "         WHERE FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND ENT.ID_ENTIDADE = FORN.ID_ENTIDADE),"
     "       CID.UF,"
     "       GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO,"
     "       IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, LAP.PESO, PPD.ID_PROPRIEDADE_RURAL,"
