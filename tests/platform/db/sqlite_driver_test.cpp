@@ -138,4 +138,34 @@ TEST(SqliteDriver, AQueryResetHalfWayHoldsNoSnapshotAndRunsAgainFromItsStart) {
     EXPECT_EQ(restOf(*half), (QStringList{QStringLiteral("one"), QStringLiteral("dois")}));
 }
 
+// Savepoints nest and undo by name however many names a session makes up (the driver keeps
+// the statements of the first ones prepared), and the outermost release commits.
+TEST(SqliteDriver, SavepointsOfManyNamesNestUndoAndCommit) {
+    NativeDb db("CREATE TABLE T (ID NUMBER);", true);
+    auto insert = db.driver->prepareNative(QStringLiteral("INSERT INTO T VALUES (?1)"));
+    auto name = [](int round, int i) { return QStringLiteral("sp_%1_%2").arg(i).arg(round % 2 ? "b" : "a"); };
+    for (int round = 0; round < 3; ++round) {  // names new, then others, then the first ones again
+        SCOPED_TRACE(round);
+        db.driver->executeScript(QStringLiteral("DELETE FROM T"));
+        for (int i = 0; i < 40; ++i) {
+            db.driver->savepoint(name(round, i));
+            insert->bind(0, i);
+            insert->execute();
+        }
+        const int undoFrom = round == 0 ? 20 : 35;  // a name kept prepared, then one that is not
+        for (int i = 39; i >= 0; --i) {  // inner first, as scopes end; one of them fails
+            if (i == undoFrom) db.driver->rollbackToSavepoint(name(round, i));
+            db.driver->releaseSavepoint(name(round, i));
+        }
+
+        auto other = db::SqliteDriver::open(db.dir.path("t.db"), false);
+        other->setTranslate(db::SqliteDriver::Translate::None);
+        auto count = other->prepareNative(QStringLiteral("SELECT COUNT(*), MAX(ID) FROM T"));
+        count->execute();
+        ASSERT_TRUE(count->fetch());
+        EXPECT_EQ(count->value(0).toInt(), undoFrom);
+        EXPECT_EQ(count->value(1).toInt(), undoFrom - 1);
+    }
+}
+
 }  // namespace
