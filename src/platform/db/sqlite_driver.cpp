@@ -41,7 +41,6 @@ QByteArray storedDate(const QDateTime& dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
