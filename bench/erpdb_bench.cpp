@@ -223,10 +223,10 @@ struct DayCounts {
 
 // What the screen's "Gerar" and the prints ask of the server for a whole day: every company
 // and kind generated, then the printed rows and statement rows of every bulletin.
-DayCounts runDay(erpdb::Session& session, db::Driver& driver) {
+DayCounts runDay(erpdb::Session& session, db::Connection& conn) {
     for (const char* table :
          {"KAVRO_PEC.REL_BOLETIM_ABATE", "KAVRO_PEC.REL_DEMONSTRATIVO_ICMS", "KAVRO_PEC.BOLETIM_ABATE"})
-        driver.prepare(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))->execute();
+        conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     DayCounts n;
     for (int company = 1; company <= 3; ++company) {
         for (const char* kind : {"P", "T"}) {
@@ -238,16 +238,9 @@ DayCounts runDay(erpdb::Session& session, db::Driver& driver) {
             }
         }
     }
-    auto list = driver.prepare(QStringLiteral(
+    const QList<QVariantList> bulletins = conn.rows(QStringLiteral(
         "SELECT B.ID_BOLETIM_ABATE, B.CODIGO_EMPRESA, B.ID_GRUPO_ESPECIE, B.AGRUPADO_GRUPO_ESPECIE, B.TIPO_ABATE,"
         " E.UF FROM KAVRO_PEC.BOLETIM_ABATE B, KAVRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = B.CODIGO_EMPRESA"));
-    list->execute();
-    QList<QVariantList> bulletins;
-    while (list->fetch()) {
-        QVariantList row;
-        for (int i = 0; i < 6; ++i) row << list->value(i);
-        bulletins << row;
-    }
     for (const QVariantList& b : bulletins) {
         n.printed += session.relatorioBoletimAbate(b[0], kUntil, b[1], b[2], b[3], b[4]);
         n.statement += session.relatorioDemonstIcms(b[0], kUntil, b[1], b[2], b[5], b[3], b[4]);
@@ -284,10 +277,10 @@ void generateDay(bench::Reporter& r) {
     BusyDayFile file;
     erpdb::Session& session = *file.session;
     auto& driver = static_cast<db::SqliteDriver&>(file.conn->driver());
-    const DayCounts n = runDay(session, driver);
+    const DayCounts n = runDay(session, *file.conn);
     std::printf("generate_day: %d bulletins, %d printed rows, %d statement rows\n", n.bulletins, n.printed,
                 n.statement);
-    r.compare("generate_day", [&] { runDay(session, driver); }, [&] { dayAggregates(driver.handle(), kUntil); });
+    r.compare("generate_day", [&] { runDay(session, *file.conn); }, [&] { dayAggregates(driver.handle(), kUntil); });
 }
 
 // The same day on the server against the file: what the round trips to a server cost.
@@ -302,11 +295,11 @@ void pgGenerateDay(bench::Reporter& r) {
     erpdb::createServerDatabase(server.conn->driver(), &o, false);
     auto serverSession = erpdb::install(*server.conn);
     serverSession->login(erpdb::kAdminUser);
-    const DayCounts a = runDay(*serverSession, server.conn->driver()), b = runDay(*file.session, file.conn->driver());
+    const DayCounts a = runDay(*serverSession, *server.conn), b = runDay(*file.session, *file.conn);
     std::printf("pg_generate_day: %d bulletins, %d printed rows, %d statement rows (file: %d, %d, %d)\n", a.bulletins,
                 a.printed, a.statement, b.bulletins, b.printed, b.statement);
-    r.compare("pg_generate_day", [&] { runDay(*serverSession, server.conn->driver()); },
-              [&] { runDay(*file.session, file.conn->driver()); });
+    r.compare("pg_generate_day", [&] { runDay(*serverSession, *server.conn); },
+              [&] { runDay(*file.session, *file.conn); });
 }
 
 // A year of demo data built on the server against the same year built in a file.

@@ -24,30 +24,29 @@ ProducerInvoiceSummary readProducerInvoices(db::Database* database, double order
     return readProducerInvoices(*q, order, producer, farm, kindCode);
 }
 
-ProducerInvoiceSummary readProducerInvoices(db::Query& invoices, double order, double producer, double farm,
+ProducerInvoiceSummary readProducerInvoices(db::Query& q, double order, double producer, double farm,
                                             const QString& kindCode) {
-    db::Query* q = &invoices;
-    q->close();
-    q->paramByName(QStringLiteral("OC")).setAsFloat(order);
-    q->paramByName(QStringLiteral("ENTIDADE")).setAsFloat(producer);
-    q->paramByName(QStringLiteral("ID_PROPRIEDADE")).setAsFloat(farm);
-    q->paramByName(QStringLiteral("TIPO_ABATE")).setAsString(kindCode);
-    q->open();
+    q.close();
+    q.paramByName(QStringLiteral("OC")).setAsFloat(order);
+    q.paramByName(QStringLiteral("ENTIDADE")).setAsFloat(producer);
+    q.paramByName(QStringLiteral("ID_PROPRIEDADE")).setAsFloat(farm);
+    q.paramByName(QStringLiteral("TIPO_ABATE")).setAsString(kindCode);
+    q.open();
 
     QList<qint64> numbers;
-    for (q->first(); !q->eof(); q->next())
-        numbers << std::llround(q->fieldByName(QStringLiteral("NUMERO_NOTA_FISCAL_PRODUTOR")).asFloat());
+    for (q.first(); !q.eof(); q.next())
+        numbers << std::llround(q.fieldByName(QStringLiteral("NUMERO_NOTA_FISCAL_PRODUTOR")).asFloat());
     ProducerInvoiceSummary s;
     s.numbers = invoiceRuns(numbers);
-    if (q->isEmpty()) return s;
-    q->last();
-    s.serie = q->fieldByName(QStringLiteral("SERIE")).asString();
-    s.city = q->fieldByName(QStringLiteral("CIDADE")).asString();
-    s.uf = q->fieldByName(QStringLiteral("UF")).asString();
-    s.totalBase = q->fieldByName(QStringLiteral("SOMA_BASE_CALCULO")).asFloat();
-    s.totalIcms = q->fieldByName(QStringLiteral("SOMA_VALOR_ICMS")).asFloat();
-    s.rate = q->fieldByName(QStringLiteral("ALIQUOTA_ICMS")).asFloat();
-    s.issued = q->fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime();
+    if (q.isEmpty()) return s;
+    q.last();
+    s.serie = q.fieldByName(QStringLiteral("SERIE")).asString();
+    s.city = q.fieldByName(QStringLiteral("CIDADE")).asString();
+    s.uf = q.fieldByName(QStringLiteral("UF")).asString();
+    s.totalBase = q.fieldByName(QStringLiteral("SOMA_BASE_CALCULO")).asFloat();
+    s.totalIcms = q.fieldByName(QStringLiteral("SOMA_VALOR_ICMS")).asFloat();
+    s.rate = q.fieldByName(QStringLiteral("ALIQUOTA_ICMS")).asFloat();
+    s.issued = q.fieldByName(QStringLiteral("DATA_EMISSAO")).asDateTime();
     return s;
 }
 

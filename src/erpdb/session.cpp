@@ -9,6 +9,7 @@
 #include "erpdb/server.h"
 #include "erpdb/sql.h"
 #include "oradialect/dialect.h"
+#include "oradialect/tokenizer.h"
 #include "platform/core/error.h"
 #include "platform/core/numfmt.h"
 #include "platform/db/connection.h"
@@ -467,10 +468,11 @@ void createSequences(db::Driver& driver) {
         const auto start = static_cast<qint64>(q.scalar().toDouble());
         if (auto* file = dynamic_cast<db::SqliteDriver*>(&driver))
             file->dialect().createSequence(seq.name, start);
-        else if (!have.contains(seq.name))
-            driver.executeScript(QStringLiteral("CREATE SEQUENCE \"%1\".\"%2\" START WITH %3")
-                                     .arg(seq.name.section(u'.', 0, 0), seq.name.section(u'.', 1))
-                                     .arg(start));
+        else if (!have.contains(seq.name)) {
+            QString create = QStringLiteral("CREATE SEQUENCE ");
+            ora::appendQualifiedIdent(create, seq.name);
+            driver.executeScript(create + QStringLiteral(" START WITH %1").arg(start));
+        }
     }
 }
 

@@ -16,20 +16,14 @@ namespace {
 // Words of the routines' SQL that stay as they are on the server; every other bare name is
 // a table, column or alias, which the server holds in capitals.
 bool isKeyword(const QString& upper) {
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
-        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("EXISTS"),
-        QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("INNER"), QStringLiteral("OUTER"),
-        QStringLiteral("ON"), QStringLiteral("AS"), QStringLiteral("UNION"), QStringLiteral("ALL"),
-        QStringLiteral("DISTINCT"), QStringLiteral("ORDER"), QStringLiteral("BY"), QStringLiteral("GROUP"),
-        QStringLiteral("HAVING"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("NULLS"),
-        QStringLiteral("FIRST"), QStringLiteral("LAST"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
-        QStringLiteral("INSERT"), QStringLiteral("INTO"), QStringLiteral("VALUES"), QStringLiteral("UPDATE"),
-        QStringLiteral("SET"), QStringLiteral("DELETE"), QStringLiteral("NULL"), QStringLiteral("IS"),
-        QStringLiteral("BETWEEN"), QStringLiteral("LIKE"), QStringLiteral("CASE"), QStringLiteral("WHEN"),
-        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("TEXT"),
-        QStringLiteral("NUMERIC"), QStringLiteral("FOR"), QStringLiteral("NOWAIT"), QStringLiteral("OF"),
-        QStringLiteral("ESCAPE"), QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("EXCEPT")};
+    static const QSet<QString> words = [] {
+        const QStringList list = QStringLiteral(
+            "SELECT FROM WHERE AND OR NOT IN EXISTS JOIN LEFT INNER OUTER ON AS UNION ALL DISTINCT ORDER BY "
+            "GROUP HAVING ASC DESC NULLS FIRST LAST LIMIT OFFSET INSERT INTO VALUES UPDATE SET DELETE NULL IS "
+            "BETWEEN LIKE CASE WHEN THEN ELSE END TEXT NUMERIC FOR NOWAIT OF ESCAPE TRUE FALSE EXCEPT")
+                                     .split(u' ');
+        return QSet<QString>(list.begin(), list.end());
+    }();
     return words.contains(upper);
 }
 
@@ -54,15 +48,7 @@ QString serverText(const QString& sql) {
             out.append(QStringView(sql).mid(start, ++i - start));
         } else if (c == u'"') {
             const qsizetype end = sql.indexOf(u'"', i + 1);
-            const QStringView name = QStringView(sql).mid(i + 1, end - i - 1);
-            const qsizetype dot = name.indexOf(u'.');
-            if (dot < 0) {
-                ora::appendIdent(out, name);
-            } else {
-                ora::appendIdent(out, name.left(dot));
-                out.append(u'.');
-                ora::appendIdent(out, name.mid(dot + 1));
-            }
+            ora::appendQualifiedIdent(out, QStringView(sql).mid(i + 1, end - i - 1));
             i = end + 1;
         } else if (c == u'?' && i + 1 < n && sql[i + 1].isDigit()) {
             out.append(u'$');

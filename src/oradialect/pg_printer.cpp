@@ -8,16 +8,7 @@ namespace ora {
 
 using namespace ast;
 
-void PgPrinter::tableName(QString& out, const QString& storageName) {
-    const qsizetype dot = storageName.indexOf(u'.');
-    if (dot < 0) {
-        appendIdent(out, storageName);
-        return;
-    }
-    appendIdent(out, QStringView(storageName).left(dot));
-    out.append(u'.');
-    appendIdent(out, QStringView(storageName).mid(dot + 1));
-}
+void PgPrinter::tableName(QString& out, const QString& storageName) { appendQualifiedIdent(out, storageName); }
 
 void PgPrinter::tableRef(QString& out, const QString& storageName, const QString& alias) {
     tableName(out, storageName);
@@ -38,15 +29,7 @@ void PgPrinter::indexName(QString& out, const QString& name) {
 void PgPrinter::registeredCall(const Expr* e, QString& out) {
     // A server function lives in its schema, a package's function named "PACKAGE.FUNCTION"
     // there. Its arguments arrive as texts, which it reads as Oracle would convert them.
-    const QString& name = e->text;
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot < 0) {
-        appendIdent(out, name);
-    } else {
-        appendIdent(out, QStringView(name).left(dot));
-        out.append(u'.');
-        appendIdent(out, QStringView(name).mid(dot + 1));
-    }
+    appendQualifiedIdent(out, e->text);
     out.append(u'(');
     for (size_t i = 0; i < e->args.size(); ++i) {
         if (i) out.append(QLatin1String(", "));

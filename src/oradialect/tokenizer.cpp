@@ -511,6 +511,17 @@ QString quoteIdent(QStringView name) {
     return out;
 }
 
+void appendQualifiedIdent(QString& out, QStringView name) {
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0) {
+        appendIdent(out, name);
+        return;
+    }
+    appendIdent(out, name.left(dot));
+    out.append(u'.');
+    appendIdent(out, name.mid(dot + 1));
+}
+
 void appendIdent(QString& out, QStringView name) {
     out.append(u'"');
     if (!name.contains(u'"')) {

@@ -71,6 +71,9 @@ Kw keywordOf(QStringView upperWord);
 QString quoteIdent(QStringView name);
 // Appends an identifier quoted as above.
 void appendIdent(QString& out, QStringView name);
+// Appends "SCHEMA.NAME" as the schema's object "SCHEMA"."NAME" (split at the first dot;
+// a name without one is quoted whole).
+void appendQualifiedIdent(QString& out, QStringView name);
 // Quotes a text literal: 'it''s'.
 QString quoteString(QStringView value);
 

@@ -17,19 +17,6 @@ namespace {
 
 const QDate kDay(2025, 3, 5);
 
-QList<QVariantList> query(ErpFixture& erp, const QString& text, const QVariantMap& params = {}) {
-    auto st = erp.connection().driver().prepare(text);
-    db::bindNamed(*st, params);
-    st->execute();
-    QList<QVariantList> out;
-    while (st->fetch()) {
-        QVariantList row;
-        for (int c = 0; c < st->columnCount(); ++c) row << st->value(c);
-        out << row;
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(ErpOraclePath, SessionFunctionsAndProcedures) {
@@ -45,14 +32,14 @@ TEST(ErpOraclePath, SessionFunctionsAndProcedures) {
     EXPECT_EQ(erp.session().nlsParameters().value("NLS_DATE_FORMAT"), QStringLiteral("DD/MM/YYYY"));
 
     erp.session().login("operador");
-    const auto flags = query(erp,
-                             "SELECT NVL(kavro.pkg_kavro.get_NO_INSERT,0) NO_INSERT, NVL(kavro.pkg_kavro.get_NO_UPDATE,0) "
-                             "NO_UPDATE, NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL");
+    const auto flags = erp.connection().rows(
+        "SELECT NVL(kavro.pkg_kavro.get_NO_INSERT,0) NO_INSERT, NVL(kavro.pkg_kavro.get_NO_UPDATE,0) "
+        "NO_UPDATE, NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL");
     ASSERT_EQ(flags.size(), 1);
     EXPECT_EQ(flags[0], (QVariantList{0.0, 1.0, 0.0}));
-    const auto companies = query(erp,
-                                 "select * from(select codigo_empresa from kavro_fis.empresa "
-                                 "where kavro.permissao_empresa(empresa.codigo_empresa) = 1)order by codigo_empresa");
+    const auto companies = erp.connection().rows(
+        "select * from(select codigo_empresa from kavro_fis.empresa "
+        "where kavro.permissao_empresa(empresa.codigo_empresa) = 1)order by codigo_empresa");
     ASSERT_EQ(companies.size(), 2);
     EXPECT_EQ(companies[0][0].toInt(), 1);
     EXPECT_EQ(companies[1][0].toInt(), 3);
@@ -72,16 +59,16 @@ TEST(ErpOraclePath, GenerationPrintedRowsAndStatementThroughBlocks) {
     c.execute("BEGIN \n  KAVRO_PEC.PKG_BOLETIM_ABATE.GERAR_BOLETIM_ABATE(:DATA, :EMPRESA, "
               ":GERAR_AGRUPADO_GRUPO_ESPECIE, :TIPO_ABATE);\n  COMMIT;\nEND; ",
               {{"DATA", kDay.startOfDay()}, {"EMPRESA", 1.0}, {"GERAR_AGRUPADO_GRUPO_ESPECIE", 1.0}, {"TIPO_ABATE", "P"}});
-    const auto list = query(erp,
-                            "SELECT /*PRG# 3287*/ * FROM (SELECT BOLETIM_ABATE.*, TO_CHAR(BOLETIM_ABATE.NUMERO, '000')"
-                            "||'/'||TO_CHAR(BOLETIM_ABATE.DATA, 'YYYY') NUMERO_ANO, GRUPO_ESPECIE.DESCRICAO "
-                            "DESCRICAO_GRUPO_ESPECIE FROM KAVRO_PEC.BOLETIM_ABATE, KAVRO_PEC.GRUPO_ESPECIE WHERE "
-                            "BOLETIM_ABATE.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE AND BOLETIM_ABATE.DATA "
-                            "BETWEEN :DATA_INICIAL AND :DATA_FINAL AND BOLETIM_ABATE.CODIGO_EMPRESA = :EMPRESA AND "
-                            "NVL(BOLETIM_ABATE.TIPO_ABATE,'P') = DECODE (:TIPO_ABATE, '0', "
-                            "NVL(BOLETIM_ABATE.TIPO_ABATE,'P'), :TIPO_ABATE))",
-                            {{"DATA_INICIAL", kDay.startOfDay()}, {"DATA_FINAL", kDay.startOfDay()}, {"EMPRESA", 1.0},
-                             {"TIPO_ABATE", "0"}});
+    const auto list = erp.connection().rows(
+        "SELECT /*PRG# 3287*/ * FROM (SELECT BOLETIM_ABATE.*, TO_CHAR(BOLETIM_ABATE.NUMERO, '000')"
+        "||'/'||TO_CHAR(BOLETIM_ABATE.DATA, 'YYYY') NUMERO_ANO, GRUPO_ESPECIE.DESCRICAO "
+        "DESCRICAO_GRUPO_ESPECIE FROM KAVRO_PEC.BOLETIM_ABATE, KAVRO_PEC.GRUPO_ESPECIE WHERE "
+        "BOLETIM_ABATE.ID_GRUPO_ESPECIE = GRUPO_ESPECIE.ID_GRUPO_ESPECIE AND BOLETIM_ABATE.DATA "
+        "BETWEEN :DATA_INICIAL AND :DATA_FINAL AND BOLETIM_ABATE.CODIGO_EMPRESA = :EMPRESA AND "
+        "NVL(BOLETIM_ABATE.TIPO_ABATE,'P') = DECODE (:TIPO_ABATE, '0', "
+        "NVL(BOLETIM_ABATE.TIPO_ABATE,'P'), :TIPO_ABATE))",
+        {{"DATA_INICIAL", kDay.startOfDay()}, {"DATA_FINAL", kDay.startOfDay()}, {"EMPRESA", 1.0},
+        {"TIPO_ABATE", "0"}});
     ASSERT_EQ(list.size(), 1);
     const double id = list[0][0].toDouble();
 
@@ -95,11 +82,11 @@ TEST(ErpOraclePath, GenerationPrintedRowsAndStatementThroughBlocks) {
               ":P_CODIGO_EMPRESA, :P_GRUPO_ESPECIE, :P_GERAR_AGRUPADO_GRUPO_ESPECIE, :TIPO_ABATE);\n  COMMIT;\nEND;",
               {{"P_BOLETIM_ABATE", id}, {"P_DATA", kDay.startOfDay()}, {"P_CODIGO_EMPRESA", 1.0},
                {"P_GRUPO_ESPECIE", 1.0}, {"P_GERAR_AGRUPADO_GRUPO_ESPECIE", 1.0}, {"TIPO_ABATE", "P"}});
-    const auto printed = query(erp,
-                               "SELECT /*PRG# 3287*/ LOCALIDADE_UF, QUANTIDADE, VALOR_TOTAL FROM "
-                               "KAVRO_PEC.REL_BOLETIM_ABATE WHERE ID_BOLETIM_ABATE = :ID_BOLETIM_ABATE "
-                               "ORDER BY LOCALIDADE_UF",
-                               {{"ID_BOLETIM_ABATE", id}});
+    const auto printed = erp.connection().rows(
+        "SELECT /*PRG# 3287*/ LOCALIDADE_UF, QUANTIDADE, VALOR_TOTAL FROM "
+        "KAVRO_PEC.REL_BOLETIM_ABATE WHERE ID_BOLETIM_ABATE = :ID_BOLETIM_ABATE "
+        "ORDER BY LOCALIDADE_UF",
+        {{"ID_BOLETIM_ABATE", id}});
     ASSERT_EQ(printed.size(), 2);
     EXPECT_EQ(printed[0], (QVariantList{"DE", 10.0, 10000.0}));
     EXPECT_EQ(printed[1], (QVariantList{"FE", 4.0, 6000.0 + 720.0}));
@@ -154,9 +141,9 @@ TEST(ErpOraclePath, AccountingPathBlocks) {
     }
     ASSERT_TRUE(message.contains(QLatin1String("CTB_ONLINE"))) << qPrintable(message);
     c.execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    const auto rows = query(erp,
-                            "select i.*, substr(i.descricao_erro, 1, 250) descricao "
-                            "from kavro_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
+    const auto rows = erp.connection().rows(
+        "select i.*, substr(i.descricao_erro, 1, 250) descricao "
+        "from kavro_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][2].toDouble(), double(b));
     c.execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "

@@ -142,17 +142,10 @@ TEST_F(ErpServerTest, TheDemoAndTheRoutinesWriteTheSameRowsOnBothEngines) {
             }
         }
         ++engine;
-        auto list = c->driver().prepare(QStringLiteral(
+        const QList<QVariantList> bulletins = c->rows(QStringLiteral(
             "SELECT B.ID_BOLETIM_ABATE, B.DATA, B.CODIGO_EMPRESA, B.ID_GRUPO_ESPECIE, E.UF, B.AGRUPADO_GRUPO_ESPECIE,"
             "       NVL(B.TIPO_ABATE, 'P') FROM KAVRO_PEC.BOLETIM_ABATE B, KAVRO_FIS.EMPRESA E"
             " WHERE E.CODIGO_EMPRESA = B.CODIGO_EMPRESA ORDER BY B.ID_BOLETIM_ABATE"));
-        list->execute();
-        QList<QVariantList> bulletins;
-        while (list->fetch()) {
-            QVariantList row;
-            for (int i = 0; i < 7; ++i) row << list->value(i);
-            bulletins << row;
-        }
         ASSERT_GT(bulletins.size(), 4);
         for (const QVariantList& b : bulletins) {
             c->execute(QStringLiteral(

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include "oradialect/dialect.h"
 #include "platform/core/error.h"
 
 namespace db {
@@ -15,13 +16,27 @@ void Statement::readRow(QVariant* out) const {
 Driver::~Driver() = default;
 
 void Driver::releaseKept() {
+    procedures_.clear();
+    readOnlyProcedures_.clear();
     writeCheck_ = nullptr;
     kept_.clear();
 }
 
-void Driver::checkWrite(const QString& engineSql, const QString& target) const {
-    if (!writeCheck_ || target.isEmpty()) return;
-    const QString head = engineSql.left(16).trimmed().toUpper();
+void Driver::registerProcedure(const QString& dottedName, Procedure proc, Writes writes) {
+    const QString name = dottedName.toUpper();
+    procedures_.insert(name, std::move(proc));
+    if (writes == Writes::No)
+        readOnlyProcedures_.insert(name);
+    else
+        readOnlyProcedures_.remove(name);
+}
+
+bool Driver::hasProcedure(const QString& dottedName) const { return procedures_.contains(dottedName.toUpper()); }
+
+void Driver::checkWrite(const ora::Translation* t) const {
+    if (!writeCheck_ || !t || t->kind != ora::Translation::Kind::Dml || t->target.isEmpty()) return;
+    const QString& target = t->target;
+    const QString head = t->sql.left(16).trimmed().toUpper();
     if (head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("REPLACE")))
         writeCheck_(WriteKind::Insert, target);
     else if (head.startsWith(QLatin1String("UPDATE")))
@@ -82,6 +97,19 @@ QVariant Connection::scalar(const QString& text, const QVariantMap& params) {
     st->execute();
     if (st->columnCount() == 0 || !st->fetch()) return {};
     return st->value(0);
+}
+
+QList<QVariantList> Connection::rows(const QString& text, const QVariantMap& params) {
+    auto st = driver_->prepare(text);
+    bindNamed(*st, params);
+    st->execute();
+    QList<QVariantList> out;
+    while (st->fetch()) {
+        QVariantList row(st->columnCount());
+        st->readRow(row.data());
+        out << row;
+    }
+    return out;
 }
 
 }  // namespace db

@@ -30,6 +30,8 @@ public:
     qint64 execute(const QString& text, const QVariantMap& params = {});
     // The first column of the first row, or NULL when there is no row.
     QVariant scalar(const QString& text, const QVariantMap& params = {});
+    // Every row, each as its columns' values.
+    QList<QVariantList> rows(const QString& text, const QVariantMap& params = {});
 
 private:
     std::unique_ptr<Driver> driver_;

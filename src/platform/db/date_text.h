@@ -1,6 +1,9 @@
 #pragma once
 // Date-times as the engines give them in text: 'YYYY-MM-DD HH:MM:SS' or 'YYYY-MM-DD'.
 #include <QDateTime>
+#include <cstring>
+
+#include "oradialect/oraformat.h"
 
 namespace db::datetext {
 
@@ -38,27 +41,13 @@ inline bool dateTimeOfKey(quint64 key, QDateTime* out) {
     return true;
 }
 
-// A date and time as 'YYYY-MM-DD HH:MM:SS' into out[0..19), digit by digit, for years 1 to
-// 9999 (false otherwise): formatting through the locale cost more than the insert it was for.
+// A date and time as 'YYYY-MM-DD HH:MM:SS' into out[0..19), for years 1 to 9999 (false
+// otherwise): formatting through the locale cost more than the insert it was for.
 inline bool storedText(const QDate& date, const QTime& t, char* out) {
-    if (!date.isValid() || !t.isValid()) return false;
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999) return false;
-    auto put = [&out](int at, int value, int width) {
-        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
-    };
-    put(0, year, 4);
-    out[4] = '-';
-    put(5, month, 2);
-    out[7] = '-';
-    put(8, day, 2);
-    out[10] = ' ';
-    put(11, t.hour(), 2);
-    out[13] = ':';
-    put(14, t.minute(), 2);
-    out[16] = ':';
-    put(17, t.second(), 2);
+    if (!date.isValid() || !t.isValid() || date.year() < 1 || date.year() > 9999) return false;
+    char text[32];
+    ora::isoChars({date.year(), date.month(), date.day(), t.hour(), t.minute(), t.second()}, text);
+    std::memcpy(out, text, 19);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -8,6 +10,10 @@
 
 #include "platform/core/export.h"
 #include "platform/db/types.h"
+
+namespace ora {
+struct Translation;
+}
 
 namespace db {
 
@@ -61,8 +67,8 @@ public:
     // process, inside the block's transaction. One that writes makes a block calling it
     // take the write lock when it starts (where the engine has one).
     enum class Writes { Yes, No };
-    virtual void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes) = 0;
-    virtual bool hasProcedure(const QString& dottedName) const = 0;
+    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes);
+    bool hasProcedure(const QString& dottedName) const;
 
     // What the database side keeps for the life of the connection (its session, holding
     // prepared statements): released before the connection closes. What is registered on
@@ -76,15 +82,19 @@ public:
     void setWriteCheck(WriteCheck check) { writeCheck_ = std::move(check); }
 
 protected:
-    // Drivers call it first when closing: the database side's statements go before the
-    // connection does.
+    // Drivers call it first when closing: the database side's procedures and statements go
+    // before the connection does.
     void releaseKept();
-    // The write check for a translated statement (its engine text) on its target table.
-    void checkWrite(const QString& engineSql, const QString& target) const;
+    // The write check for a translated statement, when it is one that writes.
+    void checkWrite(const ora::Translation* t) const;
+    const QHash<QString, Procedure>* procedures() const { return &procedures_; }
+    bool procedureWrites(const QString& routine) const { return !readOnlyProcedures_.contains(routine.toUpper()); }
 
 private:
     std::vector<std::shared_ptr<void>> kept_;
     WriteCheck writeCheck_;
+    QHash<QString, Procedure> procedures_;
+    QSet<QString> readOnlyProcedures_;
 };
 
 }  // namespace db

@@ -162,8 +162,7 @@ public:
             values[i] = isNull_[i] ? nullptr : values_[i].constData();
             lengths[i] = static_cast<int>(values_[i].size());
         }
-        const ora::Translation* t = p_->translation.get();
-        if (t && t->kind == ora::Translation::Kind::Dml) driver_->checkWrite(t->sql, t->target);
+        driver_->checkWrite(p_->translation.get());
         driver_->beginStatement();
         PGresult* r = PQexecPrepared(driver_->conn_, p_->name.constData(), n, values.data(), lengths.data(),
                                      formats_.data(), 0);
@@ -321,7 +320,7 @@ private:
 
     void runStep(const ora::Translation::Step& step) {
         const BlockEngine engine{[this](const ora::Translation& b) { return body(b); },
-                                 [this](bool commit) { driver_->runBlockCommit(commit); }, &driver_->procedures_};
+                                 [this](bool commit) { driver_->runBlockCommit(commit); }, driver_->procedures()};
         rowsAffected_ += runBlockStep(step, engine);
     }
 
@@ -443,7 +442,6 @@ PostgresDriver::PostgresDriver(pg_conn* conn) : conn_(conn) {}
 
 PostgresDriver::~PostgresDriver() {
     releaseKept();
-    procedures_.clear();
     lost_ = true;  // the session's statements go with it, no DEALLOCATE each
     cache_.clear();
     dialect_.reset();
@@ -752,14 +750,6 @@ void PostgresDriver::receiveNotice(void* self, const pg_result* result) {
     if (!d->noticeHandler_) return;
     const char* text = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     if (text) d->noticeHandler_(QString::fromUtf8(text));
-}
-
-void PostgresDriver::registerProcedure(const QString& dottedName, Procedure proc, Writes) {
-    procedures_.insert(dottedName.toUpper(), std::move(proc));
-}
-
-bool PostgresDriver::hasProcedure(const QString& dottedName) const {
-    return procedures_.contains(dottedName.toUpper());
 }
 
 }  // namespace db

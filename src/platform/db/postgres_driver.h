@@ -56,9 +56,6 @@ public:
     Translate translateMode() const { return translate_; }
     ora::PgDialect& dialect() { return *dialect_; }
 
-    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes) override;
-    bool hasProcedure(const QString& dottedName) const override;
-
     // What the server says beside a statement's result (RAISE NOTICE, warnings): reaches
     // the client even when the statement then fails and is undone. Without a handler it
     // is dropped. The handler must not use the connection.
@@ -96,7 +93,6 @@ private:
     std::unique_ptr<ora::PgDialect> dialect_;
     Translate translate_ = Translate::Oracle;
     QHash<QString, std::shared_ptr<PgPrepared>> cache_;
-    QHash<QString, Procedure> procedures_;
     NoticeHandler noticeHandler_;
     quint64 nextName_ = 0;
     bool explicitTx_ = false;

@@ -551,7 +551,6 @@ void Query::beginInsert(bool atEnd) {
 void Query::insert() { beginInsert(false); }
 void Query::append() { beginInsert(true); }
 
-
 Query::PreparedUpdate Query::prepareUpdate(int kind) {
     if (!updateObject_)
         throw core::Error(QStringLiteral("Cannot modify a read-only dataset"));

@@ -177,8 +177,7 @@ public:
 
     void execute() override {
         if (sqlite3_get_autocommit(driver_->db_)) driver_->checkAlive();  // a transaction is checked at its start
-        if (translation_ && translation_->kind == ora::Translation::Kind::Dml)
-            driver_->checkWrite(translation_->sql, translation_->target);
+        driver_->checkWrite(translation_.get());
         finishOwnTransaction(true);
         sqlite3_reset(stmt_);
         // A query that advances a sequence writes after it has started reading: alone, it
@@ -403,7 +402,7 @@ private:
 
     void runStep(const ora::Translation::Step& step) {
         const BlockEngine engine{[this](const ora::Translation& b) { return prepareBody(b); },
-                                 [this](bool commit) { driver_->runBlockCommit(commit); }, &driver_->procedures_};
+                                 [this](bool commit) { driver_->runBlockCommit(commit); }, driver_->procedures()};
         rowsAffected_ += runBlockStep(step, engine);
     }
 
@@ -456,7 +455,6 @@ std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool creat
 SqliteDriver::~SqliteDriver() {
     // The database side's statements first: a statement left open keeps the connection
     // half-closed, and its log files beside the database.
-    procedures_.clear();
     releaseKept();
     finalizeIdle();
     for (sqlite3_stmt* stmt : std::as_const(controls_)) sqlite3_finalize(stmt);
@@ -692,23 +690,6 @@ void SqliteDriver::releaseSavepoint(const QString& name) {
 
 void SqliteDriver::rollbackToSavepoint(const QString& name) {
     control(("ROLLBACK TO \"" + name + "\"").toUtf8());
-}
-
-void SqliteDriver::registerProcedure(const QString& dottedName, Procedure proc, Writes writes) {
-    const QString name = dottedName.toUpper();
-    procedures_.insert(name, std::move(proc));
-    if (writes == Writes::No)
-        readOnlyProcedures_.insert(name);
-    else
-        readOnlyProcedures_.remove(name);
-}
-
-bool SqliteDriver::procedureWrites(const QString& routine) const {
-    return !readOnlyProcedures_.contains(routine.toUpper());
-}
-
-bool SqliteDriver::hasProcedure(const QString& dottedName) const {
-    return procedures_.contains(dottedName.toUpper());
 }
 
 }  // namespace db

@@ -67,9 +67,6 @@ public:
     Translate translateMode() const { return translate_; }
     ora::Dialect& dialect() { return *dialect_; }
 
-    void registerProcedure(const QString& dottedName, Procedure proc, Writes writes = Writes::Yes) override;
-    bool hasProcedure(const QString& dottedName) const override;
-
     // Rows this connection has changed since it opened (rolled-back changes count too), and
     // whether no transaction of any kind is open: what tells the database side that rows it
     // read earlier may have changed.
@@ -92,7 +89,6 @@ private:
     void checkAlive() const;
     void runBlockCommit(bool commit);
     void beginSavepoint(const QString& name, bool forWriting);
-    bool procedureWrites(const QString& routine) const;
     quint64 walInode() const;
     // A statement of the Oracle path that was closed, kept to run the same translation again:
     // a report opens the same few statements hundreds of times.
@@ -104,8 +100,6 @@ private:
     QString path_;
     std::unique_ptr<ora::Dialect> dialect_;
     Translate translate_ = Translate::Oracle;
-    QHash<QString, Procedure> procedures_;
-    QSet<QString> readOnlyProcedures_;
     bool explicitTx_ = false;
     int blockDepth_ = 0;
     // Savepoints open through this driver, and the level of the one that began the write

@@ -25,6 +25,14 @@ void setUpdates(Query& q, db::UpdateSql& u) {
     q.setUpdateObject(&u);
 }
 
+// The items with their updates, changes kept until applied.
+void openCachedItems(Query& q, db::UpdateSql& u) {
+    setUpdates(q, u);
+    q.setCachedUpdates(true);
+    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
+    q.open();
+}
+
 TEST(Query, OpensWithTypedFieldsAndNavigates) {
     NativeDb db(kItems);
     Query q;
@@ -161,10 +169,7 @@ TEST(Query, CachedUpdatesWriteThroughOldKeys) {
     NativeDb db(kItems);
     Query q;
     db::UpdateSql u;
-    setUpdates(q, u);
-    q.setCachedUpdates(true);
-    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
-    q.open();
+    openCachedItems(q, u);
     // Change the key of row 1 and its name: the update must find it by the old key.
     q.edit();
     q.fieldByName("ID").setAsInteger(10);
@@ -191,10 +196,7 @@ TEST(Query, FailedApplyWritesNothingAndKeepsEveryChange) {
     NativeDb db(kItems);
     Query q;
     db::UpdateSql u;
-    setUpdates(q, u);
-    q.setCachedUpdates(true);
-    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
-    q.open();
+    openCachedItems(q, u);
     q.edit();
     q.fieldByName("NAME").setAsString("first");
     q.post();
@@ -229,10 +231,7 @@ TEST(Query, AChangeToARecordAnotherSessionRemovedIsRefused) {
     NativeDb db(kItems);
     Query q;
     db::UpdateSql u;
-    setUpdates(q, u);
-    q.setCachedUpdates(true);
-    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
-    q.open();
+    openCachedItems(q, u);
     q.edit();
     q.fieldByName("NAME").setAsString("first");
     q.post();
@@ -296,10 +295,7 @@ TEST(Query, RowsKeepTheirValuesThroughEditsRemovalsAndNewRows) {
     NativeDb db(kItems);
     Query q;
     db::UpdateSql u;
-    setUpdates(q, u);
-    q.setCachedUpdates(true);
-    q.sql().add("SELECT ID, NAME, PRICE FROM ITEM ORDER BY ID");
-    q.open();
+    openCachedItems(q, u);
     db::Field& id = q.fieldByName("ID");
     db::Field& name = q.fieldByName("NAME");
     db::Field& price = q.fieldByName("PRICE");
