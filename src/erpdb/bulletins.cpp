@@ -491,6 +491,19 @@ QVariant lookUp(Sql& q, const Arg& arg) {
     return q.bind(1, arg).scalar();
 }
 
+// Generation: the day's bulletins of a company and kind, the next number of a series, a
+// new bulletin.
+const char* const kDayBulletins =
+    "SELECT ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+    " WHERE CODIGO_EMPRESA = ?1 AND DATA = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3";
+const char* const kNextBulletinNumber =
+    "SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\""
+    " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3"
+    "   AND (?5 = 0 OR ID_GRUPO_ESPECIE = ?4)";
+const char* const kInsertBulletin =
+    "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE\" (ID_BOLETIM_ABATE, CODIGO_EMPRESA, DATA, NUMERO, ANO,"
+    " ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE, TIPO_ABATE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+
 QString kindArg(const QVariant& kind) {
     const QString k = textArg(kind).trimmed().toUpper();
     if (k == QLatin1String("P") || k == QLatin1String("T")) return k;
@@ -521,7 +534,7 @@ QString compressNumbers(const QList<qint64>& numbers) {
 
 // ---- generation ------------------------------------------------------------------------------------
 
-QList<CreatedBulletin> generateBulletins(db::Driver& driver, const QDate& day, qint64 company,
+QList<CreatedBulletin> generateBulletins(Session& session, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
                                          const QList<QVariantList>& dayGroups,
                                          const std::function<qint64()>& nextId,
@@ -536,9 +549,8 @@ QList<CreatedBulletin> generateBulletins(db::Driver& driver, const QDate& day, q
     QSet<qint64> existingGroups;
     bool dayCovered = false;  // an existing bulletin for the whole day
     {
-        Sql q(driver,
-              "SELECT ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE FROM \"KAVRO_PEC.BOLETIM_ABATE\""
-              " WHERE CODIGO_EMPRESA = ?1 AND DATA = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3");
+        Use use(session.statement(kDayBulletins));
+        Sql& q = *use;
         q.bind(1, company).bind(2, from).bind(3, kind);
         while (q.step()) {
             existingGroups.insert(q.integer(0));
@@ -566,13 +578,8 @@ QList<CreatedBulletin> generateBulletins(db::Driver& driver, const QDate& day, q
 
     // A grouped bulletin continues its group's series; a bulletin for the whole day
     // continues after every bulletin of the company, year and kind.
-    Sql next(driver,
-             "SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM \"KAVRO_PEC.BOLETIM_ABATE\""
-             " WHERE CODIGO_EMPRESA = ?1 AND ANO = ?2 AND COALESCE(TIPO_ABATE, 'P') = ?3"
-             "   AND (?5 = 0 OR ID_GRUPO_ESPECIE = ?4)");
-    Sql ins(driver,
-            "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE\" (ID_BOLETIM_ABATE, CODIGO_EMPRESA, DATA, NUMERO, ANO,"
-            " ID_GRUPO_ESPECIE, AGRUPADO_GRUPO_ESPECIE, TIPO_ABATE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    Use nextUse(session.statement(kNextBulletinNumber)), insUse(session.statement(kInsertBulletin));
+    Sql &next = *nextUse, &ins = *insUse;
     QList<CreatedBulletin> created;
     for (qint64 g : toCreate) {
         CreatedBulletin b;
@@ -603,7 +610,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     atomically(driver_, QStringLiteral("erpdb_gerar"), [&] {
         if (!file_ && c) lookUp(statement(kHoldCompany), std::llround(*c));
         created = generateBulletins(
-            driver_, dt.date(), c ? std::llround(*c) : 0, g && *g == 1, k, dayGroups,
+            *this, dt.date(), c ? std::llround(*c) : 0, g && *g == 1, k, dayGroups,
             [this] { return nextValue(QStringLiteral("KAVRO_PEC.SQ_BOLETIM_ABATE")); },
             [this] { wrote(); });
     });

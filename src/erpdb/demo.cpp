@@ -621,7 +621,7 @@ void Generator::bulletins(const QDate& day, const QList<OrderFacts>& facts) {
             for (const OrderFacts& f : facts) any = any || (f.company == c.code && f.kind == kind);
             if (!any) continue;
             const QList<CreatedBulletin> made =
-                generateBulletins(d_, day, c.code, c.grouped, kind, dayGroups, [this] { return ++bulletinId_; }, {});
+                generateBulletins(s_, day, c.code, c.grouped, kind, dayGroups, [this] { return ++bulletinId_; }, {});
             for (const CreatedBulletin& b : made) {
                 ++sum_.rows;
                 ++sum_.bulletins;

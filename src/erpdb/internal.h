@@ -15,6 +15,7 @@ class SqliteDriver;
 namespace erpdb {
 
 class Sql;
+class Session;
 
 // An argument as the database reads it: NULL stays empty; a text holding a number
 // converts (blanks around it allowed); any other text raises ORA-01722.
@@ -54,8 +55,8 @@ extern const char* const kDayGroups;
 // for grouped bulletins, across groups for bulletins of the whole day. Keys come from
 // nextId. Raises ORA-20001 when the day
 // has no slaughter and no bulletin. Runs inside the caller's transaction. dayGroups are
-// the rows of kDayGroups for the day.
-QList<CreatedBulletin> generateBulletins(db::Driver& driver, const QDate& day, qint64 company,
+// the rows of kDayGroups for the day. The statements are the session's kept ones.
+QList<CreatedBulletin> generateBulletins(Session& session, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
                                          const QList<QVariantList>& dayGroups,
                                          const std::function<qint64()>& nextId,
