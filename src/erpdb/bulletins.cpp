@@ -49,50 +49,98 @@ SELECT OC.CODIGO_EMPRESA, OC.TIPO_ABATE, ES.ID_GRUPO_ESPECIE
 
 namespace {
 
-// The day's queries read every company's and kind's rows once (?1/?2 the day's bounds);
-// each bulletin's routine picks its own from them (Session::dayRows): a day's bulletins are
-// generated and printed one after another.
+// The day's rows are read once for every company and kind (?1/?2 the day's bounds); each
+// bulletin's routine picks its own from them (Session::dayRows): a day's bulletins are
+// generated and printed one after another. The lists the routines work on share most of
+// their joins (the day's entry invoices, settlements, orders, farms and producer
+// invoices), so those are read once each and the lists are joined here, as the database
+// would join them (an inner join keeps a row only where every side is found; NULL
+// matches nothing).
 
-// The joins of the day's entry-invoice items (one row per item and slaughter-lot weight).
-#define ENTRY_ITEM_TABLES                                                                      \
-    " FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF,"               \
-    " \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_PEC.ESPECIE_GADO\" ES, \"KAVRO_PEC.GRUPO_ESPECIE\" GR," \
-    " \"KAVRO_PEC.ITEM_ESPECIE_NOTA\" IT, \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OC,"                  \
-    " \"KAVRO_PEC.ACERTO\" AC, \"KAVRO_PEC.ACERTO_LOTE\" AL, \"KAVRO_PEC.LOTE_ABATE\" LTA,"     \
-    " \"KAVRO_PEC.LOTE_ABATE_PRECO\" LAP, \"KAVRO_FIN.CEP\" CEP, \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD"
-#define ENTRY_ITEM_JOINS                                                                           \
-    " NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA AND AC.ID_ACERTO = ANF.ID_ACERTO"  \
-    " AND AC.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO"                                       \
-    " AND LTA.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO AND AC.ID_ACERTO = AL.ID_ACERTO"      \
-    " AND NE.SEQUENCIAL_NOTA_ENTRADA = IT.SEQUENCIAL_NOTA_ENTRADA"                                 \
-    " AND IT.ID_ESPECIE_GADO = ES.ID_ESPECIE_GADO AND ES.ID_GRUPO_ESPECIE = GR.ID_GRUPO_ESPECIE"  \
-    " AND LTA.ID_LOTE_ABATE = LAP.ID_LOTE_ABATE AND LAP.ID_ESPECIE_GADO_NOTA = IT.ID_ESPECIE_GADO" \
-    " AND AL.ID_LOTE_ABATE = LTA.ID_LOTE_ABATE AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL" \
-    " AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
-#define ENTRY_ITEM_DAY                                                          \
-    " AND AC.CANCELADO <> 1 AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2" \
-    " AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL"
+// The day's entry invoices with each of their settlements, the settlement's order, the
+// farm's city and the supplier's entity when found. Columns: see SettlementColumn.
+const char* const kDaySettlements =
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS, NE.ID_PROPRIEDADE_RURAL,"
+    "       NE.COMPLEMENTO, NE.TIPO, ANF.TIPO_NOTA, AC.ID_ACERTO, AC.CANCELADO, AC.ICMS_ORIGEM, AC.DATA_ICMS,"
+    "       AC.CIDADE_ICMS, AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS, AC.VALOR_BRUTO,"
+    "       OC.ID_ORDEM_COMPRA_GADO, OC.CODIGO_EMPRESA, OC.TIPO_ABATE, PPD.ID_PROPRIEDADE_RURAL, CEP.CEP,"
+    "       CID.ID_CIDADE, CID.UF, FORN.ID_ENTIDADE, ENT.REGIME_ESPECIAL"
+    "  FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE"
+    "  JOIN \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF ON ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
+    "  JOIN \"KAVRO_PEC.ACERTO\" AC ON AC.ID_ACERTO = ANF.ID_ACERTO"
+    "  LEFT JOIN \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OC ON OC.ID_ORDEM_COMPRA_GADO = AC.ID_ORDEM_COMPRA_GADO"
+    "  LEFT JOIN \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD ON PPD.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL"
+    "  LEFT JOIN \"KAVRO_FIN.CEP\" CEP ON CEP.CEP = PPD.CEP"
+    "  LEFT JOIN \"KAVRO_FIN.CIDADE\" CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE"
+    "  LEFT JOIN \"KAVRO_MAT.FORNECEDOR\" FORN ON FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR"
+    "  LEFT JOIN \"KAVRO_VEN.ENTIDADE\" ENT ON ENT.ID_ENTIDADE = FORN.ID_ENTIDADE"
+    " WHERE NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2";
+enum SettlementColumn {
+    ST_ENTRY, ST_NUMBER, ST_SERIE, ST_ENTRY_RATE, ST_FARM, ST_COMPLEMENT, ST_TIPO, ST_NOTE_KIND, ST_SETTLEMENT,
+    ST_CANCELLED, ST_ICMS_ORIGIN, ST_ICMS_DATE, ST_ICMS_CITY, ST_ICMS_KIND, ST_ICMS_DOCUMENT, ST_ICMS_SERIE, ST_GROSS,
+    ST_ORDER, ST_COMPANY, ST_KIND, ST_PROPERTY, ST_CEP, ST_CITY, ST_FARM_UF, ST_PRODUCER, ST_SPECIAL
+};
+
+// The slaughter-lot weights per species of the day's settlements, with the lot's order.
+const char* const kDayLots =
+    "SELECT AL.ID_ACERTO, LTA.ID_ORDEM_COMPRA_GADO, LAP.ID_ESPECIE_GADO_NOTA, LAP.PESO"
+    "  FROM \"KAVRO_PEC.ACERTO_LOTE\" AL, \"KAVRO_PEC.LOTE_ABATE\" LTA, \"KAVRO_PEC.LOTE_ABATE_PRECO\" LAP"
+    " WHERE LTA.ID_LOTE_ABATE = AL.ID_LOTE_ABATE AND LAP.ID_LOTE_ABATE = LTA.ID_LOTE_ABATE"
+    "   AND AL.ID_ACERTO IN (SELECT ANF.ID_ACERTO"
+    "         FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF"
+    "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
+    "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
+enum LotColumn { LOT_SETTLEMENT, LOT_ORDER, LOT_SPECIES, LOT_WEIGHT };
+
+// The species items of the day's entry invoices.
+const char* const kDayItems =
+    "SELECT IT.SEQUENCIAL_NOTA_ENTRADA, IT.ID_ESPECIE_GADO, IT.QUANTIDADE, IT.VALOR_UNITARIO, IT.ALIQUOTA_ICMS,"
+    "       IT.VALOR_TOTAL"
+    "  FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ITEM_ESPECIE_NOTA\" IT"
+    " WHERE IT.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
+    "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2";
+enum ItemColumn { IT_ENTRY, IT_SPECIES, IT_HEADS, IT_UNIT, IT_RATE, IT_TOTAL };
+
+// The producer invoices of the orders of the day's entry invoices, one row per item (one
+// without items), with the farm's city when found.
+const char* const kDayProducerNotes =
+    "SELECT NFP.ID_NOTA_FISCAL_PRODUTOR, NFP.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, NFP.ID_PROPRIEDADE_RURAL,"
+    "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS, NFP.VALOR_TOTAL,"
+    "       NFP.VALOR_ICMS, PPR.ID_PROPRIEDADE_RURAL, CEP.CEP, CID.ID_CIDADE, CID.DESCRICAO, CID.UF,"
+    "       INFP.ID_NOTA_FISCAL_PRODUTOR, INFP.ID_ESPECIE_GADO, INFP.VALOR, INFP.QUANTIDADE"
+    "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP"
+    "  LEFT JOIN \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR ON PPR.ID_PROPRIEDADE_RURAL = NFP.ID_PROPRIEDADE_RURAL"
+    "  LEFT JOIN \"KAVRO_FIN.CEP\" CEP ON CEP.CEP = PPR.CEP"
+    "  LEFT JOIN \"KAVRO_FIN.CIDADE\" CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE"
+    "  LEFT JOIN \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP"
+    "         ON INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"
+    " WHERE NFP.ID_ORDEM_COMPRA_GADO IN (SELECT AC.ID_ORDEM_COMPRA_GADO"
+    "         FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" AC"
+    "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND AC.ID_ACERTO = ANF.ID_ACERTO"
+    "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
+enum NoteColumn {
+    NF_ID, NF_ORDER, NF_ENTITY, NF_FARM, NF_NUMBER, NF_EMISSION, NF_SERIE, NF_RATE, NF_TOTAL, NF_ICMS, NF_PROPERTY,
+    NF_CEP, NF_CITY, NF_CITY_NAME, NF_UF, NF_ITEM, NF_SPECIES, NF_VALUE, NF_HEADS
+};
+
+// The species with their group when found, and the purchase schedules' ICMS discount per
+// species and state: small tables, read whole.
+const char* const kSpeciesTable =
+    "SELECT ES.ID_ESPECIE_GADO, ES.DESCRICAO, ES.ID_GRUPO_ESPECIE, GR.ID_GRUPO_ESPECIE, GR.DESCRICAO"
+    "  FROM \"KAVRO_PEC.ESPECIE_GADO\" ES"
+    "  LEFT JOIN \"KAVRO_PEC.GRUPO_ESPECIE\" GR ON GR.ID_GRUPO_ESPECIE = ES.ID_GRUPO_ESPECIE";
+enum SpeciesTableColumn { ES_ID, ES_NAME, ES_GROUP, ES_GROUP_FOUND, ES_GROUP_NAME };
+const char* const kScheduleTable =
+    "SELECT PCG.ID_ESPECIE_GADO, PCG.UF, PCG.DESCONTO_ICMS FROM \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG";
+enum ScheduleTableColumn { PCG_SPECIES, PCG_UF, PCG_DISCOUNT };
+
+// The lists the routines read, joined from the rows above (see the derivations below).
 
 // The day's entry-invoice items of both origins, one row per item and slaughter-lot price,
-// with the supplier's entity when it has one (read per row: a supplier is at most one
-// entity, and an outer join may not follow a list of tables on every engine), the
-// settlement's ICMS proof and the farm's state, and the row's company, kind and species
-// group. The printed rows and the
-// statement read them each their own way. Columns: see EntryColumn.
-const char* const kDayEntryItems =
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS, NE.ID_PROPRIEDADE_RURAL,"
-    "       NE.COMPLEMENTO, OC.ID_ORDEM_COMPRA_GADO, AC.ICMS_ORIGEM, AC.DATA_ICMS, AC.CIDADE_ICMS,"
-    "       AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS,"
-    "       (SELECT FORN.ID_ENTIDADE FROM \"KAVRO_MAT.FORNECEDOR\" FORN"
-    "         WHERE FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR),"
-    "       (SELECT ENT.REGIME_ESPECIAL FROM \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_VEN.ENTIDADE\" ENT"
-    "         WHERE FORN.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR AND ENT.ID_ENTIDADE = FORN.ID_ENTIDADE),"
-    "       CID.UF,"
-    "       GR.DESCRICAO, ES.ID_ESPECIE_GADO, ES.DESCRICAO, IT.QUANTIDADE, IT.VALOR_UNITARIO,"
-    "       IT.ALIQUOTA_ICMS, IT.VALOR_TOTAL, LAP.PESO, PPD.ID_PROPRIEDADE_RURAL,"
-    "       OC.CODIGO_EMPRESA, OC.TIPO_ABATE, GR.ID_GRUPO_ESPECIE"
-    ENTRY_ITEM_TABLES
-    " WHERE" ENTRY_ITEM_JOINS ENTRY_ITEM_DAY;
+// of uncancelled settlements of plain invoices: the supplier's entity, the settlement's
+// ICMS proof and the farm's state, and the row's company, kind and species group. The
+// printed rows and the statement read them each their own way. Columns: see EntryColumn.
+const char* const kDayEntryItems = "day entry items";
 enum EntryColumn {
     EI_ENTRY, EI_NUMBER, EI_SERIE, EI_ENTRY_RATE, EI_FARM, EI_COMPLEMENT, EI_ORDER, EI_ICMS_ORIGIN, EI_ICMS_DATE,
     EI_ICMS_CITY, EI_ICMS_KIND, EI_ICMS_DOCUMENT, EI_ICMS_SERIE, EI_PRODUCER, EI_SPECIAL, EI_FARM_UF, EI_GROUP_NAME,
@@ -100,50 +148,19 @@ enum EntryColumn {
     EI_GROUP
 };
 
-// The producer invoices of the orders of the day's entry invoices, in number order, with
-// the order's company and kind last; a row's lookup takes those of its order, producer
-// and farm.
-const char* const kProducerInvoices =
-    "SELECT OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, PPR.ID_PROPRIEDADE_RURAL,"
-    "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS,"
-    "       CID.DESCRICAO, CID.UF, NFP.VALOR_TOTAL, NFP.VALOR_ICMS, OCG.CODIGO_EMPRESA, OCG.TIPO_ABATE"
-    "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_FIN.CIDADE\" CID,"
-    "       \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_FIN.CEP\" CEP, \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR"
-    " WHERE NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
-    "   AND NFP.ID_PROPRIEDADE_RURAL = PPR.ID_PROPRIEDADE_RURAL"
-    "   AND PPR.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE"
-    "   AND OCG.ID_ORDEM_COMPRA_GADO IN (SELECT AC.ID_ORDEM_COMPRA_GADO"
-    "         FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" AC"
-    "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND AC.ID_ACERTO = ANF.ID_ACERTO"
-    "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)"
-    " ORDER BY NFP.NUMERO_NOTA_FISCAL_PRODUTOR";
+// The producer invoices of the orders of the day's entry invoices whose farm's city is
+// found, in number order (no number last), with the order's company and kind last; a
+// row's lookup takes those of its order, producer and farm. Columns: the order, producer,
+// farm, number, emission, series, rate, city, state, value, ICMS, company, kind.
+const char* const kProducerInvoices = "day producer invoices";
 constexpr int kProducerInvoiceCompany = 11;
 
 // The ICMS stated on the producer invoices behind the day's entry invoices: one row per
 // producer-invoice item and settlement of the entry invoice (so that each row of a list
 // finds its own), with the order's company and kind. The schedule is the one of the
 // producer invoices' state, which is the state of the farm's city. The three lists that
-// read it group these rows as they need (speciesRows), so the joins run once a day.
-// Columns: see SpeciesColumn.
-const char* const kDaySpeciesIcms =
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, OCG.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, INFP.ID_ESPECIE_GADO,"
-    "       PCG.DESCONTO_ICMS, INFP.VALOR, NFP.ALIQUOTA_ICMS, NE.ALIQUOTA_ICMS, ACE.VALOR_BRUTO,"
-    "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, INFP.QUANTIDADE, ANF.TIPO_NOTA, EG.ID_GRUPO_ESPECIE,"
-    "       OCG.CODIGO_EMPRESA, OCG.TIPO_ABATE"
-    "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP, \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP,"
-    "       \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OCG, \"KAVRO_MAT.NOTA_ENTRADA\" NE,"
-    "       \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_PEC.ACERTO\" ACE,"
-    "       \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG,"
-    "       \"KAVRO_FIN.CEP\" CEP, \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_PEC.ESPECIE_GADO\" EG"
-    " WHERE INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"
-    "   AND INFP.ID_ESPECIE_GADO = PCG.ID_ESPECIE_GADO AND EG.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO"
-    "   AND NFP.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO AND ACE.ID_ACERTO = ANF.ID_ACERTO"
-    "   AND ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
-    "   AND ACE.ID_ORDEM_COMPRA_GADO = OCG.ID_ORDEM_COMPRA_GADO"
-    "   AND NE.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"
-    "   AND NFP.ID_PROPRIEDADE_RURAL = PPD.ID_PROPRIEDADE_RURAL"
-    "   AND PPD.CEP = CEP.CEP AND CEP.CODIGO_CIDADE = CID.ID_CIDADE AND PCG.UF = CID.UF"
-    "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2";
+// read it group these rows as they need (speciesRows). Columns: see SpeciesColumn.
+const char* const kDaySpeciesIcms = "day species ICMS";
 enum SpeciesColumn {
     SP_ENTRY, SP_ORDER, SP_PRODUCER, SP_SPECIES, SP_DISCOUNT, SP_VALUE, SP_PRODUCER_RATE, SP_ENTRY_RATE,
     SP_GROSS, SP_NFP_NUMBER, SP_HEADS, SP_NOTE_KIND, SP_GROUP, SP_COMPANY
@@ -158,13 +175,9 @@ const char* const kDayOrderSchedules =
     "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND ACE.ID_ACERTO = ANF.ID_ACERTO"
     "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
 
-// The gross value of the settlements of each of the day's entry invoices.
-const char* const kSettledValues =
-    "SELECT ANF.SEQUENCIAL_NOTA_ENTRADA, SUM(ACE.VALOR_BRUTO)"
-    "  FROM \"KAVRO_PEC.ACERTO\" ACE, \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF, \"KAVRO_MAT.NOTA_ENTRADA\" NE"
-    " WHERE ANF.ID_ACERTO = ACE.ID_ACERTO AND ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
-    "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
-    " GROUP BY ANF.SEQUENCIAL_NOTA_ENTRADA";
+// The gross value of the settlements of each of the day's entry invoices (NULL when none
+// has one). Columns: the entry invoice, the sum.
+const char* const kSettledValues = "day settled values";
 
 // The statement's complement invoices of the day, through their tax record, in the
 // statement's invoice layout (see Invoice columns below), the company the invoice's own.
@@ -345,6 +358,179 @@ struct SpeciesRow {
 
 std::optional<double> opt(const Cells& q, int col) {
     return q.isNull(col) ? std::nullopt : std::optional<double>(q.real(col));
+}
+
+// ---- the day's lists, joined from the day's reads ----------------------------------------
+
+// Every row of a statement without parameters.
+QList<QVariantList> allRows(Sql& q) {
+    Use use(q);
+    QList<QVariantList> rows;
+    const int n = q.columnCount();
+    while (q.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c) row << q.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
+QList<QVariantList> speciesTable(Session& s, const QDate&) { return allRows(s.statement(kSpeciesTable)); }
+QList<QVariantList> scheduleTable(Session& s, const QDate&) { return allRows(s.statement(kScheduleTable)); }
+
+// The places of the rows under each value of a numeric column; NULL is under none.
+QHash<double, QList<qsizetype>> rowsBy(const QList<QVariantList>& rows, int col) {
+    QHash<double, QList<qsizetype>> at;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Cells r(rows[i]);
+        if (!r.isNull(col)) at[r.real(col)].push_back(i);
+    }
+    return at;
+}
+
+// The place of the row of each value of a key column (the first, should it repeat).
+QHash<double, qsizetype> rowOf(const QList<QVariantList>& rows, int col) {
+    QHash<double, qsizetype> at;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Cells r(rows[i]);
+        if (!r.isNull(col) && !at.contains(r.real(col))) at.insert(r.real(col), i);
+    }
+    return at;
+}
+
+// Equal and both not NULL, as a join condition.
+bool same(const Cells& a, int colA, const Cells& b, int colB) {
+    return !a.isNull(colA) && !b.isNull(colB) && a.real(colA) == b.real(colB);
+}
+
+// The settlement's farm has its city (farm, postal code and city all found).
+bool farmCityFound(const Cells& st) {
+    return !st.isNull(ST_PROPERTY) && !st.isNull(ST_CEP) && !st.isNull(ST_CITY);
+}
+
+QList<QVariantList> deriveEntryItems(Session& s, const QDate& day) {
+    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
+    const QList<QVariantList> lots = s.dayRows(kDayLots, day);
+    const QList<QVariantList> items = s.dayRows(kDayItems, day);
+    const QList<QVariantList> species = s.dayRows(kSpeciesTable, day, speciesTable);
+    const auto lotsOf = rowsBy(lots, LOT_SETTLEMENT);
+    const auto itemsOf = rowsBy(items, IT_ENTRY);
+    const auto speciesAt = rowOf(species, ES_ID);
+    QList<QVariantList> out;
+    for (const QVariantList& row : settlements) {
+        const Cells st(row);
+        // AC.CANCELADO <> 1, NE.COMPLEMENTO = 0, NE.TIPO IS NULL, the order and the farm's city found
+        if (st.isNull(ST_CANCELLED) || st.real(ST_CANCELLED) == 1 || st.isNull(ST_COMPLEMENT) ||
+            st.real(ST_COMPLEMENT) != 0 || !st.isNull(ST_TIPO) || st.isNull(ST_ORDER) || !farmCityFound(st))
+            continue;
+        const auto settlementLots = lotsOf.constFind(st.real(ST_SETTLEMENT));
+        const auto entryItems = itemsOf.constFind(st.real(ST_ENTRY));
+        if (settlementLots == lotsOf.cend() || entryItems == itemsOf.cend()) continue;
+        for (qsizetype l : *settlementLots) {
+            const Cells lot(lots[l]);
+            if (!same(lot, LOT_ORDER, st, ST_ORDER)) continue;
+            for (qsizetype i : *entryItems) {
+                const Cells item(items[i]);
+                if (!same(item, IT_SPECIES, lot, LOT_SPECIES)) continue;
+                const auto sp = speciesAt.constFind(item.real(IT_SPECIES));
+                if (sp == speciesAt.cend()) continue;
+                const QVariantList& es = species[*sp];
+                if (Cells(es).isNull(ES_GROUP_FOUND)) continue;
+                const QVariantList& it = items[i];
+                out << QVariantList{row[ST_ENTRY], row[ST_NUMBER], row[ST_SERIE], row[ST_ENTRY_RATE], row[ST_FARM],
+                                    row[ST_COMPLEMENT], row[ST_ORDER], row[ST_ICMS_ORIGIN], row[ST_ICMS_DATE],
+                                    row[ST_ICMS_CITY], row[ST_ICMS_KIND], row[ST_ICMS_DOCUMENT], row[ST_ICMS_SERIE],
+                                    row[ST_PRODUCER], row[ST_SPECIAL], row[ST_FARM_UF], es[ES_GROUP_NAME], es[ES_ID],
+                                    es[ES_NAME], it[IT_HEADS], it[IT_UNIT], it[IT_RATE], it[IT_TOTAL],
+                                    lots[l][LOT_WEIGHT], row[ST_PROPERTY], row[ST_COMPANY], row[ST_KIND],
+                                    es[ES_GROUP_FOUND]};
+            }
+        }
+    }
+    return out;
+}
+
+QList<QVariantList> deriveSpeciesIcms(Session& s, const QDate& day) {
+    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
+    const QList<QVariantList> notes = s.dayRows(kDayProducerNotes, day);
+    const QList<QVariantList> species = s.dayRows(kSpeciesTable, day, speciesTable);
+    const QList<QVariantList> schedules = s.dayRows(kScheduleTable, day, scheduleTable);
+    const auto notesOf = rowsBy(notes, NF_ORDER);
+    const auto speciesAt = rowOf(species, ES_ID);
+    QHash<QPair<double, QString>, qsizetype> scheduleAt;  // per species and state
+    for (qsizetype i = 0; i < schedules.size(); ++i) {
+        const Cells r(schedules[i]);
+        if (!r.isNull(PCG_SPECIES) && !r.isNull(PCG_UF)) scheduleAt.insert({r.real(PCG_SPECIES), r.text(PCG_UF)}, i);
+    }
+    QList<QVariantList> out;
+    for (const QVariantList& row : settlements) {
+        const Cells st(row);
+        if (st.isNull(ST_ORDER) || !farmCityFound(st) || st.isNull(ST_FARM_UF)) continue;
+        const auto orderNotes = notesOf.constFind(st.real(ST_ORDER));
+        if (orderNotes == notesOf.cend()) continue;
+        const QString uf = st.text(ST_FARM_UF);
+        for (qsizetype n : *orderNotes) {
+            const Cells note(notes[n]);
+            // an item of a producer invoice of the entry invoice's farm, of a known species
+            // with a schedule for the farm's state
+            if (note.isNull(NF_ITEM) || note.isNull(NF_SPECIES) || !same(note, NF_FARM, st, ST_PROPERTY)) continue;
+            const auto sp = speciesAt.constFind(note.real(NF_SPECIES));
+            const auto pcg = scheduleAt.constFind({note.real(NF_SPECIES), uf});
+            if (sp == speciesAt.cend() || pcg == scheduleAt.cend()) continue;
+            const QVariantList& nf = notes[n];
+            out << QVariantList{row[ST_ENTRY], row[ST_ORDER], nf[NF_ENTITY], nf[NF_SPECIES],
+                                schedules[*pcg][PCG_DISCOUNT], nf[NF_VALUE], nf[NF_RATE], row[ST_ENTRY_RATE],
+                                row[ST_GROSS], nf[NF_NUMBER], nf[NF_HEADS], row[ST_NOTE_KIND],
+                                species[*sp][ES_GROUP], row[ST_COMPANY], row[ST_KIND]};
+        }
+    }
+    return out;
+}
+
+QList<QVariantList> deriveProducerInvoices(Session& s, const QDate& day) {
+    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
+    const QList<QVariantList> notes = s.dayRows(kDayProducerNotes, day);
+    const auto orderAt = rowOf(settlements, ST_ORDER);
+    QList<QVariantList> out;
+    QSet<double> seen;  // a producer invoice comes once per item
+    for (const QVariantList& nf : notes) {
+        const Cells note(nf);
+        if (note.isNull(NF_ID) || seen.contains(note.real(NF_ID))) continue;
+        seen.insert(note.real(NF_ID));
+        const auto order = note.isNull(NF_ORDER) ? orderAt.cend() : orderAt.constFind(note.real(NF_ORDER));
+        if (order == orderAt.cend() || note.isNull(NF_PROPERTY) || note.isNull(NF_CEP) || note.isNull(NF_CITY))
+            continue;
+        const QVariantList& oc = settlements[*order];
+        out << QVariantList{oc[ST_ORDER], nf[NF_ENTITY], nf[NF_PROPERTY], nf[NF_NUMBER], nf[NF_EMISSION],
+                            nf[NF_SERIE], nf[NF_RATE], nf[NF_CITY_NAME], nf[NF_UF], nf[NF_TOTAL], nf[NF_ICMS],
+                            oc[ST_COMPANY], oc[ST_KIND]};
+    }
+    constexpr int number = 3;
+    std::stable_sort(out.begin(), out.end(), [](const QVariantList& a, const QVariantList& b) {
+        const bool an = Cells(a).isNull(number), bn = Cells(b).isNull(number);
+        if (an || bn) return !an && bn;
+        return a[number].toDouble() < b[number].toDouble();
+    });
+    return out;
+}
+
+QList<QVariantList> deriveSettledValues(Session& s, const QDate& day) {
+    QList<QVariantList> out;
+    QHash<double, qsizetype> at;
+    for (const QVariantList& row : s.dayRows(kDaySettlements, day)) {
+        const Cells st(row);
+        if (st.isNull(ST_ENTRY)) continue;
+        auto it = at.constFind(st.real(ST_ENTRY));
+        if (it == at.cend()) {
+            it = at.insert(st.real(ST_ENTRY), out.size());
+            out << QVariantList{row[ST_ENTRY], QVariant()};
+        }
+        if (st.isNull(ST_GROSS)) continue;
+        QVariant& sum = out[*it][1];
+        sum = (sum.isValid() ? sum.toDouble() : 0.0) + st.real(ST_GROSS);
+    }
+    return out;
 }
 
 // The lists that read the day's species rows, each grouped as its query would group them.
@@ -654,7 +840,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         QList<Item> others;
         QHash<QByteArray, qsizetype> otherItems;  // an item's place in others: its lots' weights add up
         QSet<qint64> otherEntries;
-        for (const QVariantList& row : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k)) {
+        for (const QVariantList& row : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k, deriveEntryItems)) {
             const Cells items(row);
             if (items.isNull(EI_FARM_UF) || !ofBulletin(items, EI_COMPANY, c, k, flag, g)) continue;
             if (items.text(EI_FARM_UF) == uf) {
@@ -691,7 +877,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         // Other states: each item's taxed value and credit as the pre-printed sheet has them.
         QMap<Key4, QList<SpeciesRow>> icms;
         if (!otherEntries.isEmpty())
-            icms = speciesRows<Key4>(SpeciesList::Items, dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k),
+            icms = speciesRows<Key4>(SpeciesList::Items, dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k, deriveSpeciesIcms),
                                      otherEntries, k, itemKey);
         for (const Item& it : others) {
             const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
@@ -786,7 +972,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         QSet<QByteArray> seen;
         // The settled invoices in this layout (those with a supplier), then the complements.
         QList<QVariantList> invoiceRows;
-        for (const QVariantList& item : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k)) {
+        for (const QVariantList& item : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k, deriveEntryItems)) {
             // only the bulletin's rows from other states are laid out (the test below, early)
             const Cells cells(item);
             if (cells.isNull(EI_PRODUCER) || cells.isNull(EI_FARM_UF) || cells.text(EI_FARM_UF) == state ||
@@ -854,16 +1040,16 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             }
         }
         QMap<Key3, ProducerInvoices> nfps;
-        if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day, kProducerInvoiceCompany, c, k), orders, k);
+        if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day, kProducerInvoiceCompany, c, k, deriveProducerInvoices), orders, k);
         QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
         QHash<qint64, double> settled;
         if (!entries.isEmpty()) {
-            const QList<QVariantList> species = dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k);
+            const QList<QVariantList> species = dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k, deriveSpeciesIcms);
             if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, k, invoiceOrderKey);
             if (buffalo || bulletinsInPeriod > 1)
                 scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, k, invoiceOrderKey,
                                                  orderSchedules(dayRows(kDayOrderSchedules, dayB.day)), flag, g);
-            for (const QVariantList& row : dayRows(kSettledValues, dayB.day)) {
+            for (const QVariantList& row : dayRows(kSettledValues, dayB.day, deriveSettledValues)) {
                 const Cells q(row);
                 if (entries.contains(q.integer(0))) settled.insert(q.integer(0), nz(q, 1));
             }

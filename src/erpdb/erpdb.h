@@ -184,10 +184,14 @@ public:
     // touch none of the rows kept.
     void beginDayRows();
     QList<QVariantList> dayRows(const char* sql, const QDate& day);
+    // Rows put together from other day rows, kept the same way under their key: derive
+    // reads what it needs through dayRows().
+    using DayDerivation = QList<QVariantList> (*)(Session&, const QDate&);
+    QList<QVariantList> dayRows(const char* key, const QDate& day, DayDerivation derive);
     // Of those, the rows of one company and kind (columns ownerCol and ownerCol + 1), in
     // their order, then the company's rows without a kind; a routine reads only its own.
     QList<QVariantList> dayRows(const char* sql, const QDate& day, int ownerCol, const std::optional<double>& company,
-                                const QString& kind);
+                                const QString& kind, DayDerivation derive = nullptr);
     void keepDayRows();
 
 private:

@@ -366,21 +366,24 @@ void Session::beginDayRows() {
     dayStamp_ = file_ && file_->autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
 }
 
-QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) {
-    auto it = dayRows_.find(sql);
+QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) { return dayRows(sql, day, nullptr); }
+
+QList<QVariantList> Session::dayRows(const char* key, const QDate& day, DayDerivation derive) {
+    auto it = dayRows_.find(key);
     if (it == dayRows_.end() || it->day != day) {
         DayRows fresh;
         fresh.day = day;
-        fresh.rows = readDayRows(statement(sql), day);
-        it = dayRows_.insert(sql, fresh);
+        fresh.rows = derive ? derive(*this, day) : readDayRows(statement(key), day);
+        it = dayRows_.insert(key, fresh);  // after derive, which may have added others
     }
     return it->rows;
 }
 
 QList<QVariantList> Session::dayRows(const char* sql, const QDate& day, int ownerCol,
-                                     const std::optional<double>& company, const QString& kind) {
+                                     const std::optional<double>& company, const QString& kind,
+                                     DayDerivation derive) {
     if (!company) return {};
-    dayRows(sql, day);
+    dayRows(sql, day, derive);
     DayRows& d = dayRows_[sql];
     if (d.ownerCol != ownerCol) {
         // A NULL company matches no bulletin; a NULL kind is kept apart from every text.
