@@ -24,29 +24,6 @@
 
 namespace erpdb {
 
-// The species groups slaughtered on a day (?1/?2 its bounds) per company and kind: of
-// received orders with producer invoices, or of listed entry invoices.
-const char* const kDayGroups = R"SQL(
-SELECT OC.CODIGO_EMPRESA, OC.TIPO_ABATE, ES.ID_GRUPO_ESPECIE
-  FROM "KAVRO_PEC.ORDEM_COMPRA_GADO" OC
-  JOIN "KAVRO_PEC.NOTA_FISCAL_PRODUTOR" NFP ON NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO
-  JOIN "KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR" INFP ON INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR
-  JOIN "KAVRO_PEC.ESPECIE_GADO" ES ON ES.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO
- WHERE OC.DATA_ABATE = ?1
-   AND EXISTS (SELECT 1 FROM "KAVRO_PEC.RECEBIMENTO_GADO" RG WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO)
-UNION
-SELECT OC.CODIGO_EMPRESA, OC.TIPO_ABATE, ES.ID_GRUPO_ESPECIE
-  FROM "KAVRO_MAT.NOTA_ENTRADA" NE
-  JOIN "KAVRO_PEC.ITEM_ESPECIE_NOTA" IT ON IT.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
-  JOIN "KAVRO_PEC.ACERTO_NOTA_FISCAL" ANF ON ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
-  JOIN "KAVRO_PEC.ACERTO" AC ON AC.ID_ACERTO = ANF.ID_ACERTO
-  JOIN "KAVRO_PEC.ORDEM_COMPRA_GADO" OC ON OC.ID_ORDEM_COMPRA_GADO = AC.ID_ORDEM_COMPRA_GADO
-  JOIN "KAVRO_PEC.ESPECIE_GADO" ES ON ES.ID_ESPECIE_GADO = IT.ID_ESPECIE_GADO
- WHERE NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2 AND NE.COMPLEMENTO = 0 AND NE.TIPO IS NULL
-   AND AC.CANCELADO <> 1
- ORDER BY 1, 2, 3
-)SQL";
-
 namespace {
 
 // The day's rows are read once for every company and kind (?1/?2 the day's bounds); each
@@ -134,7 +111,24 @@ const char* const kScheduleTable =
     "SELECT PCG.ID_ESPECIE_GADO, PCG.UF, PCG.DESCONTO_ICMS FROM \"KAVRO_PEC.PAUTA_COMPRA_GADO\" PCG";
 enum ScheduleTableColumn { PCG_SPECIES, PCG_UF, PCG_DISCOUNT };
 
+// The species groups of the day's received orders with producer invoices, per company and
+// kind (?1 the day).
+const char* const kSlaughteredGroups =
+    "SELECT DISTINCT OC.CODIGO_EMPRESA, OC.TIPO_ABATE, ES.ID_GRUPO_ESPECIE"
+    "  FROM \"KAVRO_PEC.ORDEM_COMPRA_GADO\" OC"
+    "  JOIN \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP ON NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO"
+    "  JOIN \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP ON INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"
+    "  JOIN \"KAVRO_PEC.ESPECIE_GADO\" ES ON ES.ID_ESPECIE_GADO = INFP.ID_ESPECIE_GADO"
+    " WHERE OC.DATA_ABATE = ?1"
+    "   AND EXISTS (SELECT 1 FROM \"KAVRO_PEC.RECEBIMENTO_GADO\" RG"
+    "                WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO)";
+
 // The lists the routines read, joined from the rows above (see the derivations below).
+
+// The species groups slaughtered on the day per company and kind, each once, in order:
+// of received orders with producer invoices (above), or of the species items of the
+// uncancelled settlements of plain entry invoices. Columns: company, kind, group.
+const char* const kDayGroups = "day species groups";
 
 // The day's entry-invoice items of both origins, one row per item and slaughter-lot price,
 // of uncancelled settlements of plain invoices: the supplier's entity, the settlement's
@@ -362,22 +356,8 @@ std::optional<double> opt(const Cells& q, int col) {
 
 // ---- the day's lists, joined from the day's reads ----------------------------------------
 
-// Every row of a statement without parameters.
-QList<QVariantList> allRows(Sql& q) {
-    Use use(q);
-    QList<QVariantList> rows;
-    const int n = q.columnCount();
-    while (q.step()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c) row << q.value(c);
-        rows << row;
-    }
-    return rows;
-}
-
-QList<QVariantList> speciesTable(Session& s, const QDate&) { return allRows(s.statement(kSpeciesTable)); }
-QList<QVariantList> scheduleTable(Session& s, const QDate&) { return allRows(s.statement(kScheduleTable)); }
+QList<QVariantList> speciesTable(Session& s, const QDate&) { return readRows(s.statement(kSpeciesTable)); }
+QList<QVariantList> scheduleTable(Session& s, const QDate&) { return readRows(s.statement(kScheduleTable)); }
 
 // The places of the rows under each value of a numeric column; NULL is under none.
 QHash<double, QList<qsizetype>> rowsBy(const QList<QVariantList>& rows, int col) {
@@ -512,6 +492,47 @@ QList<QVariantList> deriveProducerInvoices(Session& s, const QDate& day) {
         if (an || bn) return !an && bn;
         return a[number].toDouble() < b[number].toDouble();
     });
+    return out;
+}
+
+QList<QVariantList> deriveDayGroups(Session& s, const QDate& day) {
+    // UNION ... ORDER BY 1, 2, 3: each company, kind and group once, NULL first
+    using GroupKey = std::tuple<std::optional<double>, std::optional<QString>, std::optional<double>>;
+    std::map<GroupKey, QVariantList> groups;
+    const auto add = [&](const QVariant& company, const QVariant& kind, const QVariant& group) {
+        const auto text = [](const QVariant& v) {
+            return v.isValid() && !v.isNull() ? std::optional<QString>(v.toString()) : std::nullopt;
+        };
+        const auto number = [](const QVariant& v) {
+            return v.isValid() && !v.isNull() ? std::optional<double>(v.toDouble()) : std::nullopt;
+        };
+        groups.try_emplace({number(company), text(kind), number(group)}, QVariantList{company, kind, group});
+    };
+    Sql& slaughtered = s.statement(kSlaughteredGroups);
+    slaughtered.bind(1, storedDate(day));
+    for (const QVariantList& row : readRows(slaughtered)) add(row[0], row[1], row[2]);
+    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
+    const QList<QVariantList> items = s.dayRows(kDayItems, day);
+    const QList<QVariantList> species = s.dayRows(kSpeciesTable, day, speciesTable);
+    const auto itemsOf = rowsBy(items, IT_ENTRY);
+    const auto speciesAt = rowOf(species, ES_ID);
+    for (const QVariantList& row : settlements) {
+        const Cells st(row);
+        if (st.isNull(ST_CANCELLED) || st.real(ST_CANCELLED) == 1 || st.isNull(ST_COMPLEMENT) ||
+            st.real(ST_COMPLEMENT) != 0 || !st.isNull(ST_TIPO) || st.isNull(ST_ORDER))
+            continue;
+        QSet<double> seen;  // an invoice's items of one species name its group once
+        for (qsizetype i : itemsOf.value(st.real(ST_ENTRY))) {
+            const Cells item(items[i]);
+            if (item.isNull(IT_SPECIES) || seen.contains(item.real(IT_SPECIES))) continue;
+            seen.insert(item.real(IT_SPECIES));
+            const auto sp = speciesAt.constFind(item.real(IT_SPECIES));
+            if (sp != speciesAt.cend()) add(row[ST_COMPANY], row[ST_KIND], species[*sp][ES_GROUP]);
+        }
+    }
+    QList<QVariantList> out;
+    out.reserve(static_cast<qsizetype>(groups.size()));
+    for (auto& [key, row] : groups) out << row;
     return out;
 }
 
@@ -701,6 +722,10 @@ QString kindArg(const QVariant& kind) {
 
 }  // namespace
 
+QList<QVariantList> daySpeciesGroups(Session& session, const QDate& day) {
+    return session.dayRows(kDayGroups, day, deriveDayGroups);
+}
+
 // ---- numbers ------------------------------------------------------------------------------------
 
 QString compressNumbers(const QList<qint64>& numbers) {
@@ -791,7 +816,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     const auto c = numberArg(company);
     const auto g = numberArg(grouped);
     beginDayRows();
-    const QList<QVariantList> dayGroups = dayRows(kDayGroups, dt.date());
+    const QList<QVariantList> dayGroups = daySpeciesGroups(*this, dt.date());
     QList<CreatedBulletin> created;
     atomically(driver_, QStringLiteral("erpdb_gerar"), [&] {
         if (!file_ && c) lookUp(statement(kHoldCompany), std::llround(*c));

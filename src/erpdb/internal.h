@@ -42,12 +42,14 @@ struct CreatedBulletin {
     int year = 0;
 };
 
-// Every row of a native query whose ?1 and ?2 are a day's bounds.
-QList<QVariantList> readDayRows(db::Driver& driver, const char* sql, const QDate& day);
-// The same with a kept statement.
+// Every row of a kept native query whose ?1 and ?2 are a day's bounds.
 QList<QVariantList> readDayRows(Sql& statement, const QDate& day);
-// The day's slaughtered species groups: rows of company, kind and group.
-extern const char* const kDayGroups;
+// Every row of a bound statement, which is then ready for its next use.
+QList<QVariantList> readRows(Sql& statement);
+// The day's slaughtered species groups, through the session's day rows (a caller outside
+// the routines calls beginDayRows() first): rows of company, kind and group, each once,
+// in order.
+QList<QVariantList> daySpeciesGroups(Session& session, const QDate& day);
 
 // The generation proper: the company's missing bulletins of the day and kind ('P' or 'T'),
 // one per slaughtered species group when grouped, one for the day otherwise (recorded
@@ -55,7 +57,7 @@ extern const char* const kDayGroups;
 // for grouped bulletins, across groups for bulletins of the whole day. Keys come from
 // nextId. Raises ORA-20001 when the day
 // has no slaughter and no bulletin. Runs inside the caller's transaction. dayGroups are
-// the rows of kDayGroups for the day. The statements are the session's kept ones.
+// the day's species groups. The statements are the session's kept ones.
 QList<CreatedBulletin> generateBulletins(Session& session, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
                                          const QList<QVariantList>& dayGroups,

@@ -328,14 +328,13 @@ Sql& Session::statement(const char* sql) {
 
 // ---- a day's rows ----------------------------------------------------------------------------
 
-QList<QVariantList> readDayRows(db::Driver& driver, const char* sql, const QDate& day) {
-    Sql q(driver, sql);
-    return readDayRows(q, day);
-}
-
 QList<QVariantList> readDayRows(Sql& q, const QDate& day) {
     q.reset();  // a kept statement may have stopped half-way
     q.bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
+    return readRows(q);
+}
+
+QList<QVariantList> readRows(Sql& q) {
     QList<QVariantList> rows;
     const int n = q.columnCount();
     while (q.step()) {
