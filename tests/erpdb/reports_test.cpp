@@ -90,13 +90,20 @@ struct BulletinDay {
                          .items = {{.species = ErpFixture::kBoi, .heads = 3, .unitValue = 1000}}, .noteKind = "C"});
 
         // Not listed: cancelled settlements (null counts as cancelled), another invoice
-        // type, another company, another kind, another day.
+        // type, another company, another kind, another day, a farm without a postal code,
+        // and from another state a supplier that is no entity.
         erp.addPurchase({.day = kDay, .cancelled = 1});
         erp.addPurchase({.day = kDay, .farmUf = "MS", .cancelled = QVariant()});
         erp.addPurchase({.day = kDay, .entryType = "D"});
         erp.addPurchase({.company = 2, .day = kDay});
         erp.addPurchase({.day = kDay, .kind = "T", .farmUf = "MS"});
         erp.addPurchase({.day = kDay.addDays(-1)});
+        auto noPostalCode = erp.addPurchase({.day = kDay});
+        erp.exec("UPDATE \"KAVRO_PEC.PROPRIEDADE_RURAL\" SET CEP = NULL WHERE ID_PROPRIEDADE_RURAL = ?1",
+                 {noPostalCode.farm});
+        auto noEntity = erp.addPurchase({.day = kDay, .farmUf = "MS"});
+        erp.exec("UPDATE \"KAVRO_MAT.FORNECEDOR\" SET ID_ENTIDADE = NULL WHERE CODIGO_FORNECEDOR = ?1",
+                 {noEntity.supplier});
     }
 };
 
