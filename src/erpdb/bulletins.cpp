@@ -173,6 +173,11 @@ const char* const kDayOrderSchedules =
 // has one). Columns: the entry invoice, the sum.
 const char* const kSettledValues = "day settled values";
 
+// What the statement works out of those once a day (Session::dayValue): the schedule rows
+// per order, the settled value per entry invoice.
+const char* const kDayScheduleRows = "day schedule rows per order";
+const char* const kDaySettled = "day settled value per entry invoice";
+
 // The statement's complement invoices of the day, through their tax record, in the
 // statement's invoice layout (see Invoice columns below), the company the invoice's own.
 const char* const kStatementComplements =
@@ -632,12 +637,22 @@ QMap<Key, QList<SpeciesRow>> speciesRows(SpeciesList list, const QList<QVariantL
     return out;
 }
 
-// The schedule rows of the orders, from the rows of kDayOrderSchedules.
-QHash<qint64, QList<Number>> orderSchedules(const QList<QVariantList>& rows) {
+// The schedule rows of the orders of the day's entry invoices.
+QHash<qint64, QList<Number>> dayOrderSchedules(Session& s, const QDate& day) {
     QHash<qint64, QList<Number>> out;
-    for (const QVariantList& row : rows) {
+    for (const QVariantList& row : s.dayRows(kDayOrderSchedules, day)) {
         const Cells q(row);
         if (!q.isNull(0)) out[q.integer(0)].push_back(opt(q, 1));
+    }
+    return out;
+}
+
+// The gross value settled for each of the day's entry invoices.
+QHash<qint64, double> daySettled(Session& s, const QDate& day) {
+    QHash<qint64, double> out;
+    for (const QVariantList& row : s.dayRows(kSettledValues, day, deriveSettledValues)) {
+        const Cells q(row);
+        out.insert(q.integer(0), nz(q, 1));
     }
     return out;
 }
@@ -1067,17 +1082,15 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         QMap<Key3, ProducerInvoices> nfps;
         if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day, kProducerInvoiceCompany, c, k, deriveProducerInvoices), orders, k);
         QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
-        QHash<qint64, double> settled;
+        static const QHash<qint64, double> noValues;
+        const QHash<qint64, double>* settled = &noValues;
         if (!entries.isEmpty()) {
             const QList<QVariantList> species = dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k, deriveSpeciesIcms);
             if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, k, invoiceOrderKey);
             if (buffalo || bulletinsInPeriod > 1)
                 scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, k, invoiceOrderKey,
-                                                 orderSchedules(dayRows(kDayOrderSchedules, dayB.day)), flag, g);
-            for (const QVariantList& row : dayRows(kSettledValues, dayB.day, deriveSettledValues)) {
-                const Cells q(row);
-                if (entries.contains(q.integer(0))) settled.insert(q.integer(0), nz(q, 1));
-            }
+                                                 dayValue(kDayScheduleRows, dayB.day, dayOrderSchedules), flag, g);
+            settled = &dayValue(kDaySettled, dayB.day, daySettled);
         }
 
         for (const Invoice& i : invoices) {
@@ -1123,7 +1136,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
                 r.paid = credit;
                 if (rowQuery.entryIcms < credit) credit = rowQuery.entryIcms;
                 r.credit = credit;
-                r.operation = settled.value(i.entry);
+                r.operation = settled->value(i.entry);
                 r.incident = i.rate * r.operation / 100.0;
             }
             rows.push_back(r);

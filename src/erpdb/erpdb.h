@@ -193,6 +193,16 @@ public:
     QList<QVariantList> dayRows(const char* sql, const QDate& day, int ownerCol, const std::optional<double>& company,
                                 const QString& kind, DayDerivation derive = nullptr);
     void keepDayRows();
+    // A value worked out from the day's rows by compute, kept as they are (one type per key).
+    template <typename T>
+    const T& dayValue(const char* key, const QDate& day, T (*compute)(Session&, const QDate&)) {
+        auto it = dayValues_.find(key);
+        if (it == dayValues_.end() || it->day != day) {
+            auto value = std::make_shared<const T>(compute(*this, day));
+            it = dayValues_.insert(key, {day, value});  // after compute, which may have added others
+        }
+        return *static_cast<const T*>(it->value.get());
+    }
 
 private:
     db::Driver& driver_;
@@ -213,6 +223,11 @@ private:
         QHash<QPair<double, QString>, QList<QVariantList>> owners;
     };
     QHash<const char*, DayRows> dayRows_;
+    struct DayValue {
+        QDate day;
+        std::shared_ptr<const void> value;
+    };
+    QHash<const char*, DayValue> dayValues_;
     QPair<qint64, qint64> dayStamp_{-1, -1};  // the database's change counters when kept
     QPair<qint64, qint64> changeStamp();
     std::function<void()> writeHook_;

@@ -360,6 +360,7 @@ void Session::beginDayRows() {
     const auto now = changeStamp();
     if (file_ && now == dayStamp_) return;
     dayRows_.clear();
+    dayValues_.clear();
     // Rows read while a transaction is open may yet be rolled back: they are good only once
     // the routine has committed (keepDayRows).
     dayStamp_ = file_ && file_->autocommit() ? now : qMakePair(qint64(-1), qint64(-1));

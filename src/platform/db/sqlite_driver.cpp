@@ -414,7 +414,8 @@ private:
 
 // ---------------------------------------------------------------------------------------
 
-SqliteDriver::SqliteDriver(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+SqliteDriver::SqliteDriver(sqlite3* db, QString path)
+    : db_(db), path_(std::move(path)), walPath_((path_ + QStringLiteral("-wal")).toLocal8Bit()) {}
 
 std::unique_ptr<SqliteDriver> SqliteDriver::open(const QString& path, bool create, Journal journal) {
     // Dates are local wall times; without TZ set, the C library re-reads the zone file on
@@ -492,7 +493,7 @@ void SqliteDriver::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, 
 // The inode of the connection's write-ahead log, 0 without one.
 quint64 SqliteDriver::walInode() const {
     struct stat st;
-    if (::stat((path_ + QStringLiteral("-wal")).toLocal8Bit().constData(), &st) != 0) return 0;
+    if (::stat(walPath_.constData(), &st) != 0) return 0;
     return static_cast<quint64>(st.st_ino);
 }
 

@@ -108,6 +108,7 @@ private:
     int implicitLevel_ = 0;
     // The log file this connection writes, as it was at open (0: not in WAL mode).
     quint64 walInode_ = 0;
+    QByteArray walPath_;  // the log's file name, as the system takes it
     // Idle statements by translation (which they keep alive, so a key is never reused while
     // they wait); a schema change makes new translations, and the old ones age out.
     struct Idle {
