@@ -336,11 +336,9 @@ QList<QVariantList> readDayRows(Sql& q, const QDate& day) {
 
 QList<QVariantList> readRows(Sql& q) {
     QList<QVariantList> rows;
-    const int n = q.columnCount();
     while (q.step()) {
         QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c) row << q.value(c);
+        q.readRow(row);
         rows << row;
     }
     q.reset();
