@@ -336,9 +336,11 @@ QList<QVariantList> readDayRows(Sql& q, const QDate& day) {
 
 QList<QVariantList> readRows(Sql& q) {
     QList<QVariantList> rows;
+    const int n = q.columnCount();
     while (q.step()) {
         QVariantList row;
-        q.readRow(row);
+        row.reserve(n);
+        for (int c = 0; c < n; ++c) row << q.value(c);
         rows << row;
     }
     q.reset();

@@ -183,11 +183,6 @@ QString Sql::text(int col) const {
 
 QVariant Sql::value(int col) const { return st_->value(col); }
 
-void Sql::readRow(QVariantList& row) const {
-    row.resize(st_->columnCount());
-    st_->readRow(row.data());
-}
-
 int Sql::columnCount() const { return st_->columnCount(); }
 
 QVariant Sql::scalar() {

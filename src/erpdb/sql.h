@@ -56,8 +56,6 @@ public:
     qint64 integer(int col) const;
     QString text(int col) const;  // NULL reads as empty
     QVariant value(int col) const;  // NULL is an invalid QVariant; numbers are doubles
-    // The current row's values, as value() gives them.
-    void readRow(QVariantList& row) const;
     int columnCount() const;
 
     // Convenience: the first column of the first row (invalid when there is no row).
