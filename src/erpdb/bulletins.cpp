@@ -169,12 +169,8 @@ const char* const kDayOrderSchedules =
     "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND ACE.ID_ACERTO = ANF.ID_ACERTO"
     "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
 
-// The gross value of the settlements of each of the day's entry invoices (NULL when none
-// has one). Columns: the entry invoice, the sum.
-const char* const kSettledValues = "day settled values";
-
 // What the statement works out of those once a day (Session::dayValue): the schedule rows
-// per order, the settled value per entry invoice.
+// per order, the gross value settled for each entry invoice.
 const char* const kDayScheduleRows = "day schedule rows per order";
 const char* const kDaySettled = "day settled value per entry invoice";
 
@@ -389,6 +385,13 @@ bool same(const Cells& a, int colA, const Cells& b, int colB) {
     return !a.isNull(colA) && !b.isNull(colB) && a.real(colA) == b.real(colB);
 }
 
+// A settlement the day's lists take: not cancelled (NULL counts as cancelled), of a plain
+// entry invoice (no complement, no type), with its order found.
+bool listed(const Cells& st) {
+    return !st.isNull(ST_CANCELLED) && st.real(ST_CANCELLED) != 1 && !st.isNull(ST_COMPLEMENT) &&
+           st.real(ST_COMPLEMENT) == 0 && st.isNull(ST_TIPO) && !st.isNull(ST_ORDER);
+}
+
 // The settlement's farm has its city (farm, postal code and city all found).
 bool farmCityFound(const Cells& st) {
     return !st.isNull(ST_PROPERTY) && !st.isNull(ST_CEP) && !st.isNull(ST_CITY);
@@ -405,10 +408,7 @@ QList<QVariantList> deriveEntryItems(Session& s, const QDate& day) {
     QList<QVariantList> out;
     for (const QVariantList& row : settlements) {
         const Cells st(row);
-        // AC.CANCELADO <> 1, NE.COMPLEMENTO = 0, NE.TIPO IS NULL, the order and the farm's city found
-        if (st.isNull(ST_CANCELLED) || st.real(ST_CANCELLED) == 1 || st.isNull(ST_COMPLEMENT) ||
-            st.real(ST_COMPLEMENT) != 0 || !st.isNull(ST_TIPO) || st.isNull(ST_ORDER) || !farmCityFound(st))
-            continue;
+        if (!listed(st) || !farmCityFound(st)) continue;
         const auto settlementLots = lotsOf.constFind(st.real(ST_SETTLEMENT));
         const auto entryItems = itemsOf.constFind(st.real(ST_ENTRY));
         if (settlementLots == lotsOf.cend() || entryItems == itemsOf.cend()) continue;
@@ -523,9 +523,7 @@ QList<QVariantList> deriveDayGroups(Session& s, const QDate& day) {
     const auto speciesAt = rowOf(species, ES_ID);
     for (const QVariantList& row : settlements) {
         const Cells st(row);
-        if (st.isNull(ST_CANCELLED) || st.real(ST_CANCELLED) == 1 || st.isNull(ST_COMPLEMENT) ||
-            st.real(ST_COMPLEMENT) != 0 || !st.isNull(ST_TIPO) || st.isNull(ST_ORDER))
-            continue;
+        if (!listed(st)) continue;
         QSet<double> seen;  // an invoice's items of one species name its group once
         for (qsizetype i : itemsOf.value(st.real(ST_ENTRY))) {
             const Cells item(items[i]);
@@ -541,23 +539,6 @@ QList<QVariantList> deriveDayGroups(Session& s, const QDate& day) {
     return out;
 }
 
-QList<QVariantList> deriveSettledValues(Session& s, const QDate& day) {
-    QList<QVariantList> out;
-    QHash<double, qsizetype> at;
-    for (const QVariantList& row : s.dayRows(kDaySettlements, day)) {
-        const Cells st(row);
-        if (st.isNull(ST_ENTRY)) continue;
-        auto it = at.constFind(st.real(ST_ENTRY));
-        if (it == at.cend()) {
-            it = at.insert(st.real(ST_ENTRY), out.size());
-            out << QVariantList{row[ST_ENTRY], QVariant()};
-        }
-        if (st.isNull(ST_GROSS)) continue;
-        QVariant& sum = out[*it][1];
-        sum = (sum.isValid() ? sum.toDouble() : 0.0) + st.real(ST_GROSS);
-    }
-    return out;
-}
 
 // The lists that read the day's species rows, each grouped as its query would group them.
 enum class SpeciesList {
@@ -647,12 +628,12 @@ QHash<qint64, QList<Number>> dayOrderSchedules(Session& s, const QDate& day) {
     return out;
 }
 
-// The gross value settled for each of the day's entry invoices.
+// The gross value settled for each of the day's entry invoices (a NULL value adds nothing).
 QHash<qint64, double> daySettled(Session& s, const QDate& day) {
     QHash<qint64, double> out;
-    for (const QVariantList& row : s.dayRows(kSettledValues, day, deriveSettledValues)) {
-        const Cells q(row);
-        out.insert(q.integer(0), nz(q, 1));
+    for (const QVariantList& row : s.dayRows(kDaySettlements, day)) {
+        const Cells st(row);
+        if (!st.isNull(ST_ENTRY)) out[st.integer(ST_ENTRY)] += nz(st, ST_GROSS);
     }
     return out;
 }

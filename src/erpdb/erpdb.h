@@ -182,12 +182,11 @@ public:
     // routine that uses them calls beginDayRows() first, which drops them when anything
     // changed the database since, and keepDayRows() after its own committed writes, which
     // touch none of the rows kept.
+    // Rows put together from other day rows are kept the same way under their key: derive
+    // reads what it needs through dayRows(); without it, the key is the query.
     void beginDayRows();
-    QList<QVariantList> dayRows(const char* sql, const QDate& day);
-    // Rows put together from other day rows, kept the same way under their key: derive
-    // reads what it needs through dayRows().
     using DayDerivation = QList<QVariantList> (*)(Session&, const QDate&);
-    QList<QVariantList> dayRows(const char* key, const QDate& day, DayDerivation derive);
+    QList<QVariantList> dayRows(const char* key, const QDate& day, DayDerivation derive = nullptr);
     // Of those, the rows of one company and kind (columns ownerCol and ownerCol + 1), in
     // their order, then the company's rows without a kind; a routine reads only its own.
     QList<QVariantList> dayRows(const char* sql, const QDate& day, int ownerCol, const std::optional<double>& company,

@@ -366,8 +366,6 @@ void Session::beginDayRows() {
     dayStamp_ = file_ && file_->autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
 }
 
-QList<QVariantList> Session::dayRows(const char* sql, const QDate& day) { return dayRows(sql, day, nullptr); }
-
 QList<QVariantList> Session::dayRows(const char* key, const QDate& day, DayDerivation derive) {
     auto it = dayRows_.find(key);
     if (it == dayRows_.end() || it->day != day) {

@@ -37,10 +37,6 @@ FieldKind kindFromDecl(const char* decl, int* size) {
     return FieldKind::Text;
 }
 
-QByteArray storedDate(const QDateTime& dt) {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -156,7 +152,7 @@ public:
     int bindDate(int i, const QDateTime& dt) {
         QByteArray& b = heldFor(i);
         b.resize(19);
-        if (!datetext::storedText(dt, b.data())) b = storedDate(dt);
+        if (!datetext::storedText(dt, b.data())) b = datetext::storedText(dt).toLatin1();
         return sqlite3_bind_text(stmt_, i, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
     }
 
