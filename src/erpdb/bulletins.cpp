@@ -13,7 +13,9 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "erpdb/erpdb.h"
 #include "erpdb/internal.h"
@@ -27,7 +29,7 @@ namespace erpdb {
 namespace {
 
 // The day's rows are read once for every company and kind (?1/?2 the day's bounds); each
-// bulletin's routine picks its own from them (Session::dayRows): a day's bulletins are
+// bulletin's routine picks its own from them (Session::dayValue): a day's bulletins are
 // generated and printed one after another. The lists the routines work on share most of
 // their joins (the day's entry invoices, settlements, orders, farms and producer
 // invoices), so those are read once each and the lists are joined here, as the database
@@ -123,42 +125,6 @@ const char* const kSlaughteredGroups =
     "   AND EXISTS (SELECT 1 FROM \"KAVRO_PEC.RECEBIMENTO_GADO\" RG"
     "                WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO)";
 
-// The lists the routines read, joined from the rows above (see the derivations below).
-
-// The species groups slaughtered on the day per company and kind, each once, in order:
-// of received orders with producer invoices (above), or of the species items of the
-// uncancelled settlements of plain entry invoices. Columns: company, kind, group.
-const char* const kDayGroups = "day species groups";
-
-// The day's entry-invoice items of both origins, one row per item and slaughter-lot price,
-// of uncancelled settlements of plain invoices: the supplier's entity, the settlement's
-// ICMS proof and the farm's state, and the row's company, kind and species group. The
-// printed rows and the statement read them each their own way. Columns: see EntryColumn.
-const char* const kDayEntryItems = "day entry items";
-enum EntryColumn {
-    EI_ENTRY, EI_NUMBER, EI_SERIE, EI_ENTRY_RATE, EI_FARM, EI_COMPLEMENT, EI_ORDER, EI_ICMS_ORIGIN, EI_ICMS_DATE,
-    EI_ICMS_CITY, EI_ICMS_KIND, EI_ICMS_DOCUMENT, EI_ICMS_SERIE, EI_PRODUCER, EI_SPECIAL, EI_FARM_UF, EI_GROUP_NAME,
-    EI_SPECIES, EI_SPECIES_NAME, EI_HEADS, EI_UNIT, EI_RATE, EI_TOTAL, EI_WEIGHT, EI_PROPERTY, EI_COMPANY, EI_KIND,
-    EI_GROUP
-};
-
-// The producer invoices of the orders of the day's entry invoices whose farm's city is
-// found, in number order (no number last), with the order's company and kind last; a
-// row's lookup takes those of its order, producer and farm. Columns: the order, producer,
-// farm, number, emission, series, rate, city, state, value, ICMS, company, kind.
-const char* const kProducerInvoices = "day producer invoices";
-constexpr int kProducerInvoiceCompany = 11;
-
-// The ICMS stated on the producer invoices behind the day's entry invoices: one row per
-// producer-invoice item and settlement of the entry invoice (so that each row of a list
-// finds its own), with the order's company and kind. The schedule is the one of the
-// producer invoices' state, which is the state of the farm's city. The three lists that
-// read it group these rows as they need (speciesRows). Columns: see SpeciesColumn.
-const char* const kDaySpeciesIcms = "day species ICMS";
-enum SpeciesColumn {
-    SP_ENTRY, SP_ORDER, SP_PRODUCER, SP_SPECIES, SP_DISCOUNT, SP_VALUE, SP_PRODUCER_RATE, SP_ENTRY_RATE,
-    SP_GROSS, SP_NFP_NUMBER, SP_HEADS, SP_NOTE_KIND, SP_GROUP, SP_COMPANY
-};
 
 // The tax schedule's value per head of every item of the orders of the day's entry
 // invoices (an order's schedule rows multiply its species rows, as a join would).
@@ -169,18 +135,12 @@ const char* const kDayOrderSchedules =
     "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND ACE.ID_ACERTO = ANF.ID_ACERTO"
     "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
 
-// What the statement works out of those once a day (Session::dayValue): the schedule rows
-// per order, the gross value settled for each entry invoice.
-const char* const kDayScheduleRows = "day schedule rows per order";
-const char* const kDaySettled = "day settled value per entry invoice";
-
-// The statement's complement invoices of the day, through their tax record, in the
-// statement's invoice layout (see Invoice columns below), the company the invoice's own.
+// The statement's complement invoices of the day, through their tax record, with the
+// invoice's own company. Columns: see ComplementColumn.
 const char* const kStatementComplements =
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS,"
-    "       NE.ID_PROPRIEDADE_RURAL, NE.COMPLEMENTO, 0, 0, NULL, CID.DESCRICAO, NULL, NULL, NULL,"
-    "       ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF, T.BASE_CALCULO, T.ALIQUOTA,"
-    "       T.IMPOSTO_CREDITADO, CID.UF, NE.CODIGO_EMPRESA, NULL, NULL, 1"
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.SERIE, NE.ALIQUOTA_ICMS, NE.ID_PROPRIEDADE_RURAL,"
+    "       NE.COMPLEMENTO, CID.DESCRICAO, ENT.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.UF, T.BASE_CALCULO, T.ALIQUOTA,"
+    "       T.IMPOSTO_CREDITADO, NE.CODIGO_EMPRESA"
     "  FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE, \"KAVRO_FIN.CIDADE\" CID, \"KAVRO_FIN.CEP\" CEP,"
     "       \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPD, \"KAVRO_VEN.ENTIDADE\" ENT,"
     "       \"KAVRO_MAT.FORNECEDOR\" FORN, \"KAVRO_MAT.TRIBUTACAO_ENTRADA\" T"
@@ -190,7 +150,10 @@ const char* const kStatementComplements =
     "   AND NE.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA"
     "   AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2"
     "   AND NE.COMPLEMENTO = 1 AND T.CODIGO_TIPO_IMPOSTO = 1 AND NE.TIPO IS NULL";
-constexpr int kComplementCompany = 20;
+enum ComplementColumn {
+    CP_ENTRY, CP_NUMBER, CP_SERIE, CP_RATE, CP_FARM, CP_COMPLEMENT, CP_CITY, CP_PRODUCER, CP_SPECIAL, CP_UF, CP_BASE,
+    CP_TAX_RATE, CP_CREDITED, CP_COMPANY
+};
 
 // Replacing a bulletin's printed rows and statement rows; their keys come from the
 // sequences the grids use (the dialect's sequence function).
@@ -207,62 +170,441 @@ const char* const kInsertStatement =
     " VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS'), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
     " ?13, ?14, ?15)";
 
-// ---- values as the reading side sees them -----------------------------------------------
+// ---- the day's rows, read into their own types ----------------------------------------------
 
-// A kept row of a day's query, read as a statement's current row is.
-class Cells {
+using Num = std::optional<double>;
+using Text = std::optional<QString>;
+// A date column: NULL is empty; a value that is no date stays as an invalid date-time.
+using Date = std::optional<QDateTime>;
+
+bool nullCell(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// The cells of a statement's current row as the routines take them: numbers as doubles.
+Num num(const Sql& q, int col) {
+    const QVariant v = q.value(col);
+    return nullCell(v) ? Num() : Num(v.toDouble());
+}
+Text text(const Sql& q, int col) {
+    const QVariant v = q.value(col);
+    return nullCell(v) ? Text() : Text(v.toString());
+}
+Date date(const Sql& q, int col) {
+    const QVariant v = q.value(col);
+    return nullCell(v) ? Date() : Date(toDateTime(v));
+}
+bool found(const Sql& q, int col) { return !nullCell(q.value(col)); }
+
+double nz(const Num& n) { return n.value_or(0.0); }
+// A key of the lists a routine fills and looks up: NULL apart from every value.
+qint64 keyOf(const Num& n) { return n ? std::llround(*n) : -1; }
+// Equal and both not NULL, as a join condition.
+bool same(const Num& a, const Num& b) { return a && b && *a == *b; }
+
+// A kept statement, ready for its next use when this one ends.
+class Use {
 public:
-    explicit Cells(const QVariantList& row) : r_(row) {}
-    bool isNull(int col) const { return !r_[col].isValid() || r_[col].isNull(); }
-    double real(int col) const { return r_[col].toDouble(); }
-    qint64 integer(int col) const { return std::llround(r_[col].toDouble()); }
-    QString text(int col) const { return r_[col].toString(); }
-    const QVariant& value(int col) const { return r_[col]; }
+    explicit Use(Sql& q) : q_(q) {}
+    ~Use() {
+        q_.reset();
+        q_.clearBindings();
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    Sql& operator*() { return q_; }
 
 private:
-    const QVariantList& r_;
+    Sql& q_;
 };
 
+// Every row of a bound statement.
 template <typename Row>
-double nz(const Row& q, int col) {
-    return q.isNull(col) ? 0.0 : q.real(col);
+std::vector<Row> readAll(Sql& q, Row (*read)(const Sql&)) {
+    std::vector<Row> rows;
+    while (q.step()) rows.push_back(read(q));
+    return rows;
 }
 
-// The values of some columns of a row as one key, NULL apart from every value: rows with
-// equal keys hold equal values there, as SQL's DISTINCT and GROUP BY see them.
-QByteArray rowKey(const Cells& r, std::initializer_list<int> cols) {
-    QByteArray k;
-    k.reserve(static_cast<qsizetype>(cols.size()) * 12);
-    for (int col : cols) {
-        const QVariant& v = r.value(col);
-        if (r.isNull(col)) {
-            k += '\0';
-        } else if (v.typeId() == QMetaType::Double) {
-            double d = v.toDouble();
-            if (d == 0) d = 0;  // -0 is 0
-            k += 'n';
-            k.append(reinterpret_cast<const char*>(&d), sizeof d);
-        } else {
-            const QString t = v.toString();
-            const qsizetype n = t.size();
-            k += 't';
-            k.append(reinterpret_cast<const char*>(&n), sizeof n);
-            k.append(reinterpret_cast<const char*>(t.constData()), n * qsizetype(sizeof(QChar)));
+// Every row of a kept query whose ?1 and ?2 are the day's bounds.
+template <typename Row>
+std::vector<Row> readDay(Session& s, const char* sql, const QDate& day, Row (*read)(const Sql&)) {
+    Use use(s.statement(sql));
+    (*use).bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
+    return readAll(*use, read);
+}
+
+struct Settlement {
+    Num entry, number;
+    Text serie;
+    Num entryRate, farm, complement;
+    bool typed = false;  // the entry invoice has a type (not a plain purchase)
+    Text noteKind;
+    Num settlement, cancelled, icmsOrigin;
+    Date icmsDate;
+    Text icmsCity, icmsKind, icmsDocument, icmsSerie;
+    Num gross, order, company;
+    Text kind;
+    Num property;
+    bool cepFound = false;
+    Num city;
+    Text farmUf;
+    Num producer, special;
+};
+
+Settlement readSettlement(const Sql& q) {
+    return {.entry = num(q, ST_ENTRY), .number = num(q, ST_NUMBER), .serie = text(q, ST_SERIE),
+            .entryRate = num(q, ST_ENTRY_RATE), .farm = num(q, ST_FARM), .complement = num(q, ST_COMPLEMENT),
+            .typed = found(q, ST_TIPO), .noteKind = text(q, ST_NOTE_KIND), .settlement = num(q, ST_SETTLEMENT),
+            .cancelled = num(q, ST_CANCELLED), .icmsOrigin = num(q, ST_ICMS_ORIGIN), .icmsDate = date(q, ST_ICMS_DATE),
+            .icmsCity = text(q, ST_ICMS_CITY), .icmsKind = text(q, ST_ICMS_KIND),
+            .icmsDocument = text(q, ST_ICMS_DOCUMENT), .icmsSerie = text(q, ST_ICMS_SERIE), .gross = num(q, ST_GROSS),
+            .order = num(q, ST_ORDER), .company = num(q, ST_COMPANY), .kind = text(q, ST_KIND),
+            .property = num(q, ST_PROPERTY), .cepFound = found(q, ST_CEP), .city = num(q, ST_CITY),
+            .farmUf = text(q, ST_FARM_UF), .producer = num(q, ST_PRODUCER), .special = num(q, ST_SPECIAL)};
+}
+
+// A settlement the day's lists take: not cancelled (NULL counts as cancelled), of a plain
+// entry invoice (no complement, no type), with its order found.
+bool listed(const Settlement& st) {
+    return st.cancelled && *st.cancelled != 1 && st.complement && *st.complement == 0 && !st.typed && st.order;
+}
+
+// The settlement's farm has its city (farm, postal code and city all found).
+bool farmCityFound(const Settlement& st) { return st.property && st.cepFound && st.city; }
+
+struct Lot {
+    Num settlement, order, species, weight;
+};
+Lot readLot(const Sql& q) {
+    return {num(q, LOT_SETTLEMENT), num(q, LOT_ORDER), num(q, LOT_SPECIES), num(q, LOT_WEIGHT)};
+}
+
+struct Item {
+    Num entry, species, heads, unit, rate, total;
+};
+Item readItem(const Sql& q) {
+    return {num(q, IT_ENTRY), num(q, IT_SPECIES), num(q, IT_HEADS), num(q, IT_UNIT), num(q, IT_RATE), num(q, IT_TOTAL)};
+}
+
+struct ProducerNote {
+    Num id, order, entity, farm, number;
+    Date emission;
+    Text serie;
+    Num rate, total, icms, property;
+    bool cepFound = false;
+    Num city;
+    Text cityName, uf;
+    bool hasItem = false;
+    Num species, value, heads;
+};
+ProducerNote readProducerNote(const Sql& q) {
+    return {.id = num(q, NF_ID), .order = num(q, NF_ORDER), .entity = num(q, NF_ENTITY), .farm = num(q, NF_FARM),
+            .number = num(q, NF_NUMBER), .emission = date(q, NF_EMISSION), .serie = text(q, NF_SERIE),
+            .rate = num(q, NF_RATE), .total = num(q, NF_TOTAL), .icms = num(q, NF_ICMS),
+            .property = num(q, NF_PROPERTY), .cepFound = found(q, NF_CEP), .city = num(q, NF_CITY),
+            .cityName = text(q, NF_CITY_NAME), .uf = text(q, NF_UF), .hasItem = found(q, NF_ITEM),
+            .species = num(q, NF_SPECIES), .value = num(q, NF_VALUE), .heads = num(q, NF_HEADS)};
+}
+
+struct Species {
+    Num id;
+    Text name;
+    Num group;       // the species' own group column
+    Num groupFound;  // the group, when the group exists
+    Text groupName;
+};
+Species readSpecies(const Sql& q) {
+    return {num(q, ES_ID), text(q, ES_NAME), num(q, ES_GROUP), num(q, ES_GROUP_FOUND), text(q, ES_GROUP_NAME)};
+}
+
+struct Schedule {
+    Num species;
+    Text uf;
+    Num discount;
+};
+Schedule readSchedule(const Sql& q) { return {num(q, PCG_SPECIES), text(q, PCG_UF), num(q, PCG_DISCOUNT)}; }
+
+std::vector<Settlement> daySettlements(Session& s, const QDate& day) {
+    return readDay(s, kDaySettlements, day, readSettlement);
+}
+std::vector<Lot> dayLots(Session& s, const QDate& day) { return readDay(s, kDayLots, day, readLot); }
+std::vector<Item> dayItems(Session& s, const QDate& day) { return readDay(s, kDayItems, day, readItem); }
+std::vector<ProducerNote> dayProducerNotes(Session& s, const QDate& day) {
+    return readDay(s, kDayProducerNotes, day, readProducerNote);
+}
+std::vector<Species> speciesTable(Session& s, const QDate&) {
+    Use use(s.statement(kSpeciesTable));
+    return readAll(*use, readSpecies);
+}
+std::vector<Schedule> scheduleTable(Session& s, const QDate&) {
+    Use use(s.statement(kScheduleTable));
+    return readAll(*use, readSchedule);
+}
+
+template <typename Row>
+const std::vector<Row>& kept(Session& s, const char* key, const QDate& day,
+                             std::vector<Row> (*read)(Session&, const QDate&)) {
+    return s.dayValue(key, day, read);
+}
+
+// The rows under each value of a key (NULL under none), in their order.
+template <typename Row>
+QHash<double, QList<const Row*>> rowsBy(const std::vector<Row>& rows, Num Row::*key) {
+    QHash<double, QList<const Row*>> at;
+    for (const Row& r : rows)
+        if (r.*key) at[*(r.*key)].push_back(&r);
+    return at;
+}
+
+// The row of each value of a key (the first, should it repeat).
+template <typename Row>
+QHash<double, const Row*> rowOf(const std::vector<Row>& rows, Num Row::*key) {
+    QHash<double, const Row*> at;
+    for (const Row& r : rows)
+        if (r.*key && !at.contains(*(r.*key))) at.insert(*(r.*key), &r);
+    return at;
+}
+
+// The rows of the day's lists per company and kind. A row of no company or no kind belongs
+// to no bulletin.
+using Owner = QPair<double, QString>;
+template <typename Row>
+using ByOwner = QHash<Owner, std::vector<Row>>;
+
+template <typename Row>
+void file(ByOwner<Row>& rows, const Settlement& st, const Row& row) {
+    if (st.company && st.kind) rows[{*st.company, *st.kind}].push_back(row);
+}
+
+template <typename Row>
+const std::vector<Row>& ownRows(const ByOwner<Row>& rows, const Num& company, const QString& kind) {
+    static const std::vector<Row> none;
+    if (!company) return none;
+    const auto it = rows.constFind({*company, kind});
+    return it == rows.cend() ? none : *it;
+}
+
+// What a bulletin takes of its company's and kind's rows: all when it is for the whole
+// day, those of its species group when grouped.
+bool ofGroup(const Num& rowGroup, const Num& grouped, const Num& group) {
+    if (!grouped) return false;
+    if (*grouped == 0) return true;
+    return *grouped == 1 && group && same(rowGroup, group);
+}
+
+// ---- the day's lists, joined from the day's reads ----------------------------------------
+
+// The day's entry-invoice items of both origins, one per item and slaughter-lot price of its
+// species, of listed settlements whose farm's city is found and whose species' group exists:
+// the settlement (the supplier's entity, the ICMS proof, the farm's state, the company and
+// kind), the item, its species and the lot's weight. The printed rows and the statement
+// read them each their own way.
+struct EntryItem {
+    const Settlement* st;
+    const Item* item;
+    const Species* species;
+    const Lot* lot;
+};
+const char* const kDayEntryItems = "day entry items";
+
+ByOwner<EntryItem> deriveEntryItems(Session& s, const QDate& day) {
+    const auto& settlements = kept(s, kDaySettlements, day, daySettlements);
+    const auto lotsOf = rowsBy(kept(s, kDayLots, day, dayLots), &Lot::settlement);
+    const auto itemsOf = rowsBy(kept(s, kDayItems, day, dayItems), &Item::entry);
+    const auto speciesAt = rowOf(kept(s, kSpeciesTable, day, speciesTable), &Species::id);
+    ByOwner<EntryItem> out;
+    for (const Settlement& st : settlements) {
+        if (!listed(st) || !farmCityFound(st) || !st.settlement || !st.entry) continue;
+        const auto settlementLots = lotsOf.constFind(*st.settlement);
+        const auto entryItems = itemsOf.constFind(*st.entry);
+        if (settlementLots == lotsOf.cend() || entryItems == itemsOf.cend()) continue;
+        for (const Lot* lot : *settlementLots) {
+            if (!same(lot->order, st.order)) continue;
+            for (const Item* item : *entryItems) {
+                if (!same(item->species, lot->species)) continue;
+                const auto sp = speciesAt.constFind(*item->species);
+                if (sp == speciesAt.cend() || !(*sp)->groupFound) continue;
+                file(out, st, EntryItem{&st, item, *sp, lot});
+            }
         }
     }
-    return k;
+    return out;
 }
 
-// What a bulletin's routine keeps of the day's rows, whose columns from `col` on are the
-// company, the kind and the species group: its company and kind, and its group when
-// grouped. A NULL on either side matches nothing, as in the database.
-bool ofBulletin(const Cells& r, int col, const std::optional<double>& company, const QString& kind,
-                const std::optional<double>& grouped, const std::optional<double>& group) {
-    if (!company || r.isNull(col) || r.real(col) != *company) return false;
-    if (r.isNull(col + 1) || r.text(col + 1) != kind || !grouped) return false;
-    if (*grouped == 0) return true;
-    return *grouped == 1 && group && !r.isNull(col + 2) && r.real(col + 2) == *group;
+// The ICMS stated on the producer invoices behind the day's entry invoices: one row per
+// producer-invoice item of the entry invoice's farm and settlement (so that each row of a
+// list finds its own), of a known species with a schedule for the farm's state (the state of
+// the producer invoices). The lists that read them group them as they need (speciesRows).
+struct SpeciesIcmsRow {
+    const Settlement* st;
+    const ProducerNote* nf;
+    Num discount;  // the schedule's
+    Num group;     // the species'
+};
+const char* const kDaySpeciesIcms = "day species ICMS";
+
+ByOwner<SpeciesIcmsRow> deriveSpeciesIcms(Session& s, const QDate& day) {
+    const auto& settlements = kept(s, kDaySettlements, day, daySettlements);
+    const auto notesOf = rowsBy(kept(s, kDayProducerNotes, day, dayProducerNotes), &ProducerNote::order);
+    const auto speciesAt = rowOf(kept(s, kSpeciesTable, day, speciesTable), &Species::id);
+    QHash<QPair<double, QString>, const Schedule*> scheduleAt;  // per species and state: the last
+    for (const Schedule& r : kept(s, kScheduleTable, day, scheduleTable))
+        if (r.species && r.uf) scheduleAt.insert({*r.species, *r.uf}, &r);
+    ByOwner<SpeciesIcmsRow> out;
+    for (const Settlement& st : settlements) {
+        if (!st.order || !farmCityFound(st) || !st.farmUf) continue;
+        const auto orderNotes = notesOf.constFind(*st.order);
+        if (orderNotes == notesOf.cend()) continue;
+        for (const ProducerNote* nf : *orderNotes) {
+            if (!nf->hasItem || !nf->species || !same(nf->farm, st.property)) continue;
+            const auto sp = speciesAt.constFind(*nf->species);
+            const auto pcg = scheduleAt.constFind({*nf->species, *st.farmUf});
+            if (sp == speciesAt.cend() || pcg == scheduleAt.cend()) continue;
+            file(out, st, SpeciesIcmsRow{&st, nf, (*pcg)->discount, (*sp)->group});
+        }
+    }
+    return out;
 }
+
+// The producer invoices of the orders of the day's entry invoices whose farm's city is
+// found, each once, in number order (no number last), with the order's settlement (its
+// company and kind); a row's lookup takes those of its order, producer and farm.
+struct ProducerInvoiceRow {
+    const Settlement* oc;
+    const ProducerNote* nf;
+};
+const char* const kProducerInvoices = "day producer invoices";
+
+ByOwner<ProducerInvoiceRow> deriveProducerInvoices(Session& s, const QDate& day) {
+    const auto& settlements = kept(s, kDaySettlements, day, daySettlements);
+    const auto orderAt = rowOf(settlements, &Settlement::order);
+    std::vector<ProducerInvoiceRow> rows;
+    QSet<double> seen;  // a producer invoice comes once per item
+    for (const ProducerNote& nf : kept(s, kDayProducerNotes, day, dayProducerNotes)) {
+        if (!nf.id || seen.contains(*nf.id)) continue;
+        seen.insert(*nf.id);
+        const auto order = nf.order ? orderAt.constFind(*nf.order) : orderAt.cend();
+        if (order == orderAt.cend() || !nf.property || !nf.cepFound || !nf.city) continue;
+        rows.push_back({*order, &nf});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ProducerInvoiceRow& a, const ProducerInvoiceRow& b) {
+        const Num &an = a.nf->number, &bn = b.nf->number;
+        if (!an || !bn) return an && !bn;
+        return *an < *bn;
+    });
+    ByOwner<ProducerInvoiceRow> out;
+    for (const ProducerInvoiceRow& r : rows) file(out, *r.oc, r);
+    return out;
+}
+
+// The species groups slaughtered on the day per company and kind, each once, in order:
+// of received orders with producer invoices, or of the species items of listed settlements.
+const char* const kDayGroups = "day species groups";
+
+DayGroup readGroup(const Sql& q) { return {num(q, 0), text(q, 1), num(q, 2)}; }
+
+std::vector<DayGroup> deriveDayGroups(Session& s, const QDate& day) {
+    // UNION ... ORDER BY 1, 2, 3: each company, kind and group once, NULL first
+    std::map<std::tuple<Num, Text, Num>, DayGroup> groups;
+    const auto add = [&](const DayGroup& g) { groups.try_emplace({g.company, g.kind, g.group}, g); };
+    {
+        Use use(s.statement(kSlaughteredGroups));
+        Sql& q = *use;
+        q.bind(1, storedDate(day));
+        while (q.step()) add(readGroup(q));
+    }
+    const auto itemsOf = rowsBy(kept(s, kDayItems, day, dayItems), &Item::entry);
+    const auto speciesAt = rowOf(kept(s, kSpeciesTable, day, speciesTable), &Species::id);
+    for (const Settlement& st : kept(s, kDaySettlements, day, daySettlements)) {
+        if (!listed(st) || !st.entry) continue;
+        QSet<double> seen;  // an invoice's items of one species name its group once
+        for (const Item* item : itemsOf.value(*st.entry)) {
+            if (!item->species || seen.contains(*item->species)) continue;
+            seen.insert(*item->species);
+            const auto sp = speciesAt.constFind(*item->species);
+            if (sp != speciesAt.cend()) add({st.company, st.kind, (*sp)->group});
+        }
+    }
+    std::vector<DayGroup> out;
+    out.reserve(groups.size());
+    for (const auto& [key, g] : groups) out.push_back(g);
+    return out;
+}
+
+// The schedule rows of the orders of the day's entry invoices.
+const char* const kDayScheduleRows = "day schedule rows per order";
+
+QHash<qint64, QList<Num>> dayOrderSchedules(Session& s, const QDate& day) {
+    QHash<qint64, QList<Num>> out;
+    Use use(s.statement(kDayOrderSchedules));
+    Sql& q = *use;
+    q.bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
+    while (q.step())
+        if (const Num order = num(q, 0)) out[std::llround(*order)].push_back(num(q, 1));
+    return out;
+}
+
+// The gross value settled for each of the day's entry invoices (a NULL value adds nothing).
+const char* const kDaySettled = "day settled value per entry invoice";
+
+QHash<qint64, double> daySettled(Session& s, const QDate& day) {
+    QHash<qint64, double> out;
+    for (const Settlement& st : kept(s, kDaySettlements, day, daySettlements))
+        if (st.entry) out[std::llround(*st.entry)] += nz(st.gross);
+    return out;
+}
+
+// The statement's invoice layout: an entry invoice behind the bulletin's items from other
+// states, or a complement invoice with its tax record.
+struct InvoiceRow {
+    Num seq, nfe;
+    Text serie;
+    Num aliq, farm, complement, order, icmsOrigem;
+    Date dataIcms;
+    Text cidadeIcms, especieIcms, documentoIcms, serieIcms;
+    Num producer, regime;
+    Text uf;
+    Num base, aliquota, credited;
+    Text farmUf;  // the state the statement sets apart
+
+    // The columns the statement takes each distinct row of.
+    auto distinct() const {
+        return std::tie(seq, nfe, serie, aliq, farm, complement, order, icmsOrigem, dataIcms, cidadeIcms, especieIcms,
+                        documentoIcms, serieIcms, producer, regime, uf, base, aliquota, credited);
+    }
+};
+
+InvoiceRow invoiceOf(const Settlement& st) {
+    return {.seq = st.entry, .nfe = st.number, .serie = st.serie, .aliq = st.entryRate, .farm = st.farm,
+            .complement = st.complement, .order = st.order, .icmsOrigem = st.icmsOrigin, .dataIcms = st.icmsDate,
+            .cidadeIcms = st.icmsCity, .especieIcms = st.icmsKind, .documentoIcms = st.icmsDocument,
+            .serieIcms = st.icmsSerie, .producer = st.producer, .regime = st.special, .uf = {}, .base = 0.0,
+            .aliquota = 0.0, .credited = 0.0, .farmUf = st.farmUf};
+}
+
+// The statement's complement invoices of the day per company.
+const char* const kDayComplements = "day complement invoices";
+
+QHash<double, std::vector<InvoiceRow>> dayComplements(Session& s, const QDate& day) {
+    struct Complement {
+        Num company;
+        InvoiceRow row;
+    };
+    QHash<double, std::vector<InvoiceRow>> out;
+    for (const Complement& c : readDay(s, kStatementComplements, day, +[](const Sql& q) {
+             return Complement{num(q, CP_COMPANY),
+                               {.seq = num(q, CP_ENTRY), .nfe = num(q, CP_NUMBER), .serie = text(q, CP_SERIE),
+                                .aliq = num(q, CP_RATE), .farm = num(q, CP_FARM), .complement = num(q, CP_COMPLEMENT),
+                                .order = 0.0, .icmsOrigem = 0.0, .dataIcms = {}, .cidadeIcms = text(q, CP_CITY),
+                                .especieIcms = {}, .documentoIcms = {}, .serieIcms = {},
+                                .producer = num(q, CP_PRODUCER), .regime = num(q, CP_SPECIAL), .uf = text(q, CP_UF),
+                                .base = num(q, CP_BASE), .aliquota = num(q, CP_TAX_RATE),
+                                .credited = num(q, CP_CREDITED), .farmUf = text(q, CP_UF)}};
+         }))
+        if (c.company) out[*c.company].push_back(c.row);
+    return out;
+}
+
+// ---- what the lists work out ----------------------------------------------------------------
 
 QString storedOrNull(const QDateTime& dt) { return dt.isValid() ? storedDateTime(dt) : QString(); }
 
@@ -285,27 +627,6 @@ DayBounds dayBounds(const QVariant& v) {
     return b;
 }
 
-// Keys for lists a query fills once and the rows look up.
-template <typename Row>
-qint64 key(const Row& q, int col) {
-    return q.isNull(col) ? -1 : q.integer(col);
-}
-
-// A kept statement, ready for its next use when this one ends.
-class Use {
-public:
-    explicit Use(Sql& q) : q_(q) {}
-    ~Use() {
-        q_.reset();
-        q_.clearBindings();
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-    Sql& operator*() { return q_; }
-
-private:
-    Sql& q_;
-};
 using Key3 = std::tuple<qint64, qint64, qint64>;
 using Key4 = std::tuple<qint64, qint64, qint64, qint64>;
 
@@ -321,24 +642,24 @@ struct ProducerInvoices {
     QList<qint64> list;
 };
 
-// From the rows of kProducerInvoices: those of the orders and kind.
-QMap<Key3, ProducerInvoices> producerInvoices(const QList<QVariantList>& rows, const QSet<qint64>& orders,
-                                              const QString& kind) {
+// Of a bulletin's producer invoices, those of the orders.
+QMap<Key3, ProducerInvoices> producerInvoices(const std::vector<ProducerInvoiceRow>& rows,
+                                              const QSet<qint64>& orders) {
     QMap<Key3, ProducerInvoices> out;
-    for (const QVariantList& row : rows) {
-        const Cells q(row);
-        const int kindCol = kProducerInvoiceCompany + 1;
-        if (!orders.contains(key(q, 0)) || q.isNull(kindCol) || q.text(kindCol) != kind) continue;
-        ProducerInvoices& r = out[{key(q, 0), key(q, 1), key(q, 2)}];
+    for (const ProducerInvoiceRow& row : rows) {
+        const ProducerNote& nf = *row.nf;
+        const qint64 order = keyOf(row.oc->order);
+        if (!orders.contains(order)) continue;
+        ProducerInvoices& r = out[{order, keyOf(nf.entity), keyOf(nf.property)}];
         r.found = true;
-        r.list.push_back(static_cast<qint64>(std::llround(nz(q, 3))));
-        r.emission = q.isNull(4) ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : toDateTime(q.value(4));
-        r.serie = q.text(5);
-        r.rate = nz(q, 6);
-        r.city = q.text(7);
-        r.uf = q.text(8);
-        r.totalBase += nz(q, 9);
-        r.totalIcms += nz(q, 10);
+        r.list.push_back(static_cast<qint64>(std::llround(nz(nf.number))));
+        r.emission = nf.emission ? *nf.emission : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        r.serie = nf.serie.value_or(QString());
+        r.rate = nz(nf.rate);
+        r.city = nf.cityName.value_or(QString());
+        r.uf = nf.uf.value_or(QString());
+        r.totalBase += nz(nf.total);
+        r.totalIcms += nz(nf.icms);
     }
     for (ProducerInvoices& r : out) r.numbers = compressNumbers(r.list);
     return out;
@@ -347,198 +668,9 @@ QMap<Key3, ProducerInvoices> producerInvoices(const QList<QVariantList>& rows, c
 // One row of a species ICMS query: one producer invoice of one species.
 struct SpeciesRow {
     qint64 species = 0;
-    std::optional<double> discount, value, producerRate, entryRate, gross, heads;
+    Num discount, value, producerRate, entryRate, gross, heads;
     double schedule = 0;
 };
-
-std::optional<double> opt(const Cells& q, int col) {
-    return q.isNull(col) ? std::nullopt : std::optional<double>(q.real(col));
-}
-
-// ---- the day's lists, joined from the day's reads ----------------------------------------
-
-QList<QVariantList> speciesTable(Session& s, const QDate&) { return readRows(s.statement(kSpeciesTable)); }
-QList<QVariantList> scheduleTable(Session& s, const QDate&) { return readRows(s.statement(kScheduleTable)); }
-
-// The places of the rows under each value of a numeric column; NULL is under none.
-QHash<double, QList<qsizetype>> rowsBy(const QList<QVariantList>& rows, int col) {
-    QHash<double, QList<qsizetype>> at;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Cells r(rows[i]);
-        if (!r.isNull(col)) at[r.real(col)].push_back(i);
-    }
-    return at;
-}
-
-// The place of the row of each value of a key column (the first, should it repeat).
-QHash<double, qsizetype> rowOf(const QList<QVariantList>& rows, int col) {
-    QHash<double, qsizetype> at;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Cells r(rows[i]);
-        if (!r.isNull(col) && !at.contains(r.real(col))) at.insert(r.real(col), i);
-    }
-    return at;
-}
-
-// Equal and both not NULL, as a join condition.
-bool same(const Cells& a, int colA, const Cells& b, int colB) {
-    return !a.isNull(colA) && !b.isNull(colB) && a.real(colA) == b.real(colB);
-}
-
-// A settlement the day's lists take: not cancelled (NULL counts as cancelled), of a plain
-// entry invoice (no complement, no type), with its order found.
-bool listed(const Cells& st) {
-    return !st.isNull(ST_CANCELLED) && st.real(ST_CANCELLED) != 1 && !st.isNull(ST_COMPLEMENT) &&
-           st.real(ST_COMPLEMENT) == 0 && st.isNull(ST_TIPO) && !st.isNull(ST_ORDER);
-}
-
-// The settlement's farm has its city (farm, postal code and city all found).
-bool farmCityFound(const Cells& st) {
-    return !st.isNull(ST_PROPERTY) && !st.isNull(ST_CEP) && !st.isNull(ST_CITY);
-}
-
-QList<QVariantList> deriveEntryItems(Session& s, const QDate& day) {
-    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
-    const QList<QVariantList> lots = s.dayRows(kDayLots, day);
-    const QList<QVariantList> items = s.dayRows(kDayItems, day);
-    const QList<QVariantList> species = s.dayRows(kSpeciesTable, day, speciesTable);
-    const auto lotsOf = rowsBy(lots, LOT_SETTLEMENT);
-    const auto itemsOf = rowsBy(items, IT_ENTRY);
-    const auto speciesAt = rowOf(species, ES_ID);
-    QList<QVariantList> out;
-    for (const QVariantList& row : settlements) {
-        const Cells st(row);
-        if (!listed(st) || !farmCityFound(st)) continue;
-        const auto settlementLots = lotsOf.constFind(st.real(ST_SETTLEMENT));
-        const auto entryItems = itemsOf.constFind(st.real(ST_ENTRY));
-        if (settlementLots == lotsOf.cend() || entryItems == itemsOf.cend()) continue;
-        for (qsizetype l : *settlementLots) {
-            const Cells lot(lots[l]);
-            if (!same(lot, LOT_ORDER, st, ST_ORDER)) continue;
-            for (qsizetype i : *entryItems) {
-                const Cells item(items[i]);
-                if (!same(item, IT_SPECIES, lot, LOT_SPECIES)) continue;
-                const auto sp = speciesAt.constFind(item.real(IT_SPECIES));
-                if (sp == speciesAt.cend()) continue;
-                const QVariantList& es = species[*sp];
-                if (Cells(es).isNull(ES_GROUP_FOUND)) continue;
-                const QVariantList& it = items[i];
-                out << QVariantList{row[ST_ENTRY], row[ST_NUMBER], row[ST_SERIE], row[ST_ENTRY_RATE], row[ST_FARM],
-                                    row[ST_COMPLEMENT], row[ST_ORDER], row[ST_ICMS_ORIGIN], row[ST_ICMS_DATE],
-                                    row[ST_ICMS_CITY], row[ST_ICMS_KIND], row[ST_ICMS_DOCUMENT], row[ST_ICMS_SERIE],
-                                    row[ST_PRODUCER], row[ST_SPECIAL], row[ST_FARM_UF], es[ES_GROUP_NAME], es[ES_ID],
-                                    es[ES_NAME], it[IT_HEADS], it[IT_UNIT], it[IT_RATE], it[IT_TOTAL],
-                                    lots[l][LOT_WEIGHT], row[ST_PROPERTY], row[ST_COMPANY], row[ST_KIND],
-                                    es[ES_GROUP_FOUND]};
-            }
-        }
-    }
-    return out;
-}
-
-QList<QVariantList> deriveSpeciesIcms(Session& s, const QDate& day) {
-    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
-    const QList<QVariantList> notes = s.dayRows(kDayProducerNotes, day);
-    const QList<QVariantList> species = s.dayRows(kSpeciesTable, day, speciesTable);
-    const QList<QVariantList> schedules = s.dayRows(kScheduleTable, day, scheduleTable);
-    const auto notesOf = rowsBy(notes, NF_ORDER);
-    const auto speciesAt = rowOf(species, ES_ID);
-    QHash<QPair<double, QString>, qsizetype> scheduleAt;  // per species and state
-    for (qsizetype i = 0; i < schedules.size(); ++i) {
-        const Cells r(schedules[i]);
-        if (!r.isNull(PCG_SPECIES) && !r.isNull(PCG_UF)) scheduleAt.insert({r.real(PCG_SPECIES), r.text(PCG_UF)}, i);
-    }
-    QList<QVariantList> out;
-    for (const QVariantList& row : settlements) {
-        const Cells st(row);
-        if (st.isNull(ST_ORDER) || !farmCityFound(st) || st.isNull(ST_FARM_UF)) continue;
-        const auto orderNotes = notesOf.constFind(st.real(ST_ORDER));
-        if (orderNotes == notesOf.cend()) continue;
-        const QString uf = st.text(ST_FARM_UF);
-        for (qsizetype n : *orderNotes) {
-            const Cells note(notes[n]);
-            // an item of a producer invoice of the entry invoice's farm, of a known species
-            // with a schedule for the farm's state
-            if (note.isNull(NF_ITEM) || note.isNull(NF_SPECIES) || !same(note, NF_FARM, st, ST_PROPERTY)) continue;
-            const auto sp = speciesAt.constFind(note.real(NF_SPECIES));
-            const auto pcg = scheduleAt.constFind({note.real(NF_SPECIES), uf});
-            if (sp == speciesAt.cend() || pcg == scheduleAt.cend()) continue;
-            const QVariantList& nf = notes[n];
-            out << QVariantList{row[ST_ENTRY], row[ST_ORDER], nf[NF_ENTITY], nf[NF_SPECIES],
-                                schedules[*pcg][PCG_DISCOUNT], nf[NF_VALUE], nf[NF_RATE], row[ST_ENTRY_RATE],
-                                row[ST_GROSS], nf[NF_NUMBER], nf[NF_HEADS], row[ST_NOTE_KIND],
-                                species[*sp][ES_GROUP], row[ST_COMPANY], row[ST_KIND]};
-        }
-    }
-    return out;
-}
-
-QList<QVariantList> deriveProducerInvoices(Session& s, const QDate& day) {
-    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
-    const QList<QVariantList> notes = s.dayRows(kDayProducerNotes, day);
-    const auto orderAt = rowOf(settlements, ST_ORDER);
-    QList<QVariantList> out;
-    QSet<double> seen;  // a producer invoice comes once per item
-    for (const QVariantList& nf : notes) {
-        const Cells note(nf);
-        if (note.isNull(NF_ID) || seen.contains(note.real(NF_ID))) continue;
-        seen.insert(note.real(NF_ID));
-        const auto order = note.isNull(NF_ORDER) ? orderAt.cend() : orderAt.constFind(note.real(NF_ORDER));
-        if (order == orderAt.cend() || note.isNull(NF_PROPERTY) || note.isNull(NF_CEP) || note.isNull(NF_CITY))
-            continue;
-        const QVariantList& oc = settlements[*order];
-        out << QVariantList{oc[ST_ORDER], nf[NF_ENTITY], nf[NF_PROPERTY], nf[NF_NUMBER], nf[NF_EMISSION],
-                            nf[NF_SERIE], nf[NF_RATE], nf[NF_CITY_NAME], nf[NF_UF], nf[NF_TOTAL], nf[NF_ICMS],
-                            oc[ST_COMPANY], oc[ST_KIND]};
-    }
-    constexpr int number = 3;
-    std::stable_sort(out.begin(), out.end(), [](const QVariantList& a, const QVariantList& b) {
-        const bool an = Cells(a).isNull(number), bn = Cells(b).isNull(number);
-        if (an || bn) return !an && bn;
-        return a[number].toDouble() < b[number].toDouble();
-    });
-    return out;
-}
-
-QList<QVariantList> deriveDayGroups(Session& s, const QDate& day) {
-    // UNION ... ORDER BY 1, 2, 3: each company, kind and group once, NULL first
-    using GroupKey = std::tuple<std::optional<double>, std::optional<QString>, std::optional<double>>;
-    std::map<GroupKey, QVariantList> groups;
-    const auto add = [&](const QVariant& company, const QVariant& kind, const QVariant& group) {
-        const auto text = [](const QVariant& v) {
-            return v.isValid() && !v.isNull() ? std::optional<QString>(v.toString()) : std::nullopt;
-        };
-        const auto number = [](const QVariant& v) {
-            return v.isValid() && !v.isNull() ? std::optional<double>(v.toDouble()) : std::nullopt;
-        };
-        groups.try_emplace({number(company), text(kind), number(group)}, QVariantList{company, kind, group});
-    };
-    Sql& slaughtered = s.statement(kSlaughteredGroups);
-    slaughtered.bind(1, storedDate(day));
-    for (const QVariantList& row : readRows(slaughtered)) add(row[0], row[1], row[2]);
-    const QList<QVariantList> settlements = s.dayRows(kDaySettlements, day);
-    const QList<QVariantList> items = s.dayRows(kDayItems, day);
-    const QList<QVariantList> species = s.dayRows(kSpeciesTable, day, speciesTable);
-    const auto itemsOf = rowsBy(items, IT_ENTRY);
-    const auto speciesAt = rowOf(species, ES_ID);
-    for (const QVariantList& row : settlements) {
-        const Cells st(row);
-        if (!listed(st)) continue;
-        QSet<double> seen;  // an invoice's items of one species name its group once
-        for (qsizetype i : itemsOf.value(st.real(ST_ENTRY))) {
-            const Cells item(items[i]);
-            if (item.isNull(IT_SPECIES) || seen.contains(item.real(IT_SPECIES))) continue;
-            seen.insert(item.real(IT_SPECIES));
-            const auto sp = speciesAt.constFind(item.real(IT_SPECIES));
-            if (sp != speciesAt.cend()) add(row[ST_COMPANY], row[ST_KIND], species[*sp][ES_GROUP]);
-        }
-    }
-    QList<QVariantList> out;
-    out.reserve(static_cast<qsizetype>(groups.size()));
-    for (auto& [key, row] : groups) out << row;
-    return out;
-}
-
 
 // The lists that read the day's species rows, each grouped as its query would group them.
 enum class SpeciesList {
@@ -547,55 +679,44 @@ enum class SpeciesList {
     Schedule,  // per entry invoice and order, with the heads and the schedule's value per head
 };
 
-using Number = std::optional<double>;
 // A group's key: the list's own key, then species, producer rate, discount, producer
 // invoice, entry rate and gross value (and for the schedule heads, value and schedule).
 // Groups come in the order SQL sorts them: by each term, NULL first.
-using SpeciesGroup = std::array<Number, 11>;
+using SpeciesGroup = std::array<Num, 11>;
 
-qint64 keyOf(const Number& n) { return n ? std::llround(*n) : -1; }
-
-// The rows of kDaySpeciesIcms of the entry invoices and kind, grouped for the list and
-// filed under their key in group order; for the schedule, only the bulletin's group when
-// grouped, each row once per schedule row of its order.
+// A bulletin's species rows of the entry invoices, grouped for the list and filed under
+// their key in group order; for the schedule, only the bulletin's group when grouped, each
+// row once per schedule row of its order.
 template <typename Key>
-QMap<Key, QList<SpeciesRow>> speciesRows(SpeciesList list, const QList<QVariantList>& rows,
-                                         const QSet<qint64>& entries, const QString& kind,
-                                         Key (*fileUnder)(const SpeciesGroup&),
-                                         const QHash<qint64, QList<Number>>& schedules = {},
-                                         const std::optional<double>& grouped = {},
-                                         const std::optional<double>& group = {}) {
-    std::map<SpeciesGroup, Number> sums;  // SUM of the items' value: NULL when all are NULL
+QMap<Key, QList<SpeciesRow>> speciesRows(SpeciesList list, const std::vector<SpeciesIcmsRow>& rows,
+                                         const QSet<qint64>& entries, Key (*fileUnder)(const SpeciesGroup&),
+                                         const QHash<qint64, QList<Num>>& schedules = {}, const Num& grouped = {},
+                                         const Num& group = {}) {
+    std::map<SpeciesGroup, Num> sums;  // SUM of the items' value: NULL when all are NULL
     const int own = list == SpeciesList::Items ? 1 : 0;  // the producer's place in the key
-    for (const QVariantList& row : rows) {
-        const Cells q(row);
-        if (!entries.contains(key(q, SP_ENTRY)) || q.isNull(SP_COMPANY + 1) || q.text(SP_COMPANY + 1) != kind)
-            continue;
-        if (list == SpeciesList::Items && (q.isNull(SP_NOTE_KIND) || q.text(SP_NOTE_KIND) == QLatin1String("C")))
-            continue;
-        if (list == SpeciesList::Schedule &&
-            !(grouped && (*grouped == 0 || (*grouped == 1 && group && !q.isNull(SP_GROUP) &&
-                                            q.real(SP_GROUP) == *group))))
-            continue;
+    for (const SpeciesIcmsRow& row : rows) {
+        const Settlement& st = *row.st;
+        const ProducerNote& nf = *row.nf;
+        if (!entries.contains(keyOf(st.entry))) continue;
+        if (list == SpeciesList::Items && (!st.noteKind || *st.noteKind == QLatin1String("C"))) continue;
+        if (list == SpeciesList::Schedule && !ofGroup(row.group, grouped, group)) continue;
         SpeciesGroup g{};
         int n = 0;
-        g[n++] = opt(q, SP_ENTRY);
-        g[n++] = opt(q, SP_ORDER);
-        if (own) g[n++] = opt(q, SP_PRODUCER);
-        for (int col : {SP_SPECIES, SP_PRODUCER_RATE, SP_DISCOUNT, SP_NFP_NUMBER, SP_ENTRY_RATE, SP_GROSS})
-            g[n++] = opt(q, col);
-        const Number value = opt(q, SP_VALUE);
+        g[n++] = st.entry;
+        g[n++] = st.order;
+        if (own) g[n++] = nf.entity;
+        for (const Num& v : {nf.species, nf.rate, row.discount, nf.number, st.entryRate, st.gross}) g[n++] = v;
         const auto add = [&](const SpeciesGroup& at) {
-            Number& sum = sums[at];
-            if (value) sum = sum.value_or(0.0) + *value;
+            Num& sum = sums[at];
+            if (nf.value) sum = sum.value_or(0.0) + *nf.value;
         };
         if (list != SpeciesList::Schedule) {
             add(g);
             continue;
         }
-        g[n++] = opt(q, SP_HEADS);
-        g[n++] = value;
-        for (const Number& perHead : schedules.value(key(q, SP_ORDER))) {
+        g[n++] = nf.heads;
+        g[n++] = nf.value;
+        for (const Num& perHead : schedules.value(keyOf(st.order))) {
             g[n] = perHead;
             add(g);
         }
@@ -614,26 +735,6 @@ QMap<Key, QList<SpeciesRow>> speciesRows(SpeciesList list, const QList<QVariantL
             r.schedule = g[10].value_or(0.0);
         }
         out[fileUnder(g)].push_back(r);
-    }
-    return out;
-}
-
-// The schedule rows of the orders of the day's entry invoices.
-QHash<qint64, QList<Number>> dayOrderSchedules(Session& s, const QDate& day) {
-    QHash<qint64, QList<Number>> out;
-    for (const QVariantList& row : s.dayRows(kDayOrderSchedules, day)) {
-        const Cells q(row);
-        if (!q.isNull(0)) out[q.integer(0)].push_back(opt(q, 1));
-    }
-    return out;
-}
-
-// The gross value settled for each of the day's entry invoices (a NULL value adds nothing).
-QHash<qint64, double> daySettled(Session& s, const QDate& day) {
-    QHash<qint64, double> out;
-    for (const QVariantList& row : s.dayRows(kDaySettlements, day)) {
-        const Cells st(row);
-        if (!st.isNull(ST_ENTRY)) out[st.integer(ST_ENTRY)] += nz(st, ST_GROSS);
     }
     return out;
 }
@@ -716,10 +817,12 @@ QString kindArg(const QVariant& kind) {
                                      .arg(textArg(kind)));
 }
 
+
+
 }  // namespace
 
-QList<QVariantList> daySpeciesGroups(Session& session, const QDate& day) {
-    return session.dayRows(kDayGroups, day, deriveDayGroups);
+std::vector<DayGroup> daySpeciesGroups(Session& session, const QDate& day) {
+    return session.dayValue(kDayGroups, day, deriveDayGroups);
 }
 
 // ---- numbers ------------------------------------------------------------------------------------
@@ -743,15 +846,15 @@ QString compressNumbers(const QList<qint64>& numbers) {
 
 QList<CreatedBulletin> generateBulletins(Session& session, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
-                                         const QList<QVariantList>& dayGroups,
+                                         const std::vector<DayGroup>& dayGroups,
                                          const std::function<qint64()>& nextId,
                                          const std::function<void()>& wrote) {
     const QString from = storedDate(day);
 
     QList<qint64> groups;  // in order, once each
-    for (const QVariantList& r : dayGroups) {
-        if (r[0].isValid() && r[0].toDouble() == double(company) && r[1].toString() == kind && r[2].isValid())
-            groups.push_back(std::llround(r[2].toDouble()));
+    for (const DayGroup& g : dayGroups) {
+        if (g.company && *g.company == double(company) && g.kind.value_or(QString()) == kind && g.group)
+            groups.push_back(std::llround(*g.group));
     }
     QSet<qint64> existingGroups;
     bool dayCovered = false;  // an existing bulletin for the whole day
@@ -812,7 +915,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     const auto c = numberArg(company);
     const auto g = numberArg(grouped);
     beginDayRows();
-    const QList<QVariantList> dayGroups = daySpeciesGroups(*this, dt.date());
+    const std::vector<DayGroup> dayGroups = daySpeciesGroups(*this, dt.date());
     QList<CreatedBulletin> created;
     atomically(driver_, QStringLiteral("erpdb_gerar"), [&] {
         if (!file_ && c) lookUp(statement(kHoldCompany), std::llround(*c));
@@ -825,6 +928,7 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     keepDayRows();
     return static_cast<int>(created.size());
 }
+
 
 // ---- printed bulletin rows ---------------------------------------------------------------------
 
@@ -850,57 +954,70 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
     };
     QList<Row> rows;
     if (dayB.valid && !uf.isEmpty() && !k.isEmpty()) {
-        struct Item {
+        struct OtherItem {
             qint64 entry, order, producer, species;
             QString name;
             double heads, rate, total, credit, weight;
             bool special;
         };
+        // An item is counted once, however many of its settlement's lots it meets: the same
+        // state's by what it shows, the other states' by what their credit depends on too.
+        const auto sameItem = [](const EntryItem* a, const EntryItem* b) {
+            const auto of = [](const EntryItem* e) {
+                return std::tie(e->st->entry, e->species->groupName, e->species->name, e->item->heads,
+                                e->item->unit, e->item->rate, e->item->total);
+            };
+            return of(a) < of(b);
+        };
+        const auto otherItem = [](const EntryItem* a, const EntryItem* b) {
+            const auto of = [](const EntryItem* e) {
+                const Settlement& st = *e->st;
+                return std::tie(st.entry, st.number, e->species->groupName, e->species->id, e->species->name,
+                                e->item->heads, e->item->unit, e->item->rate, st.order, st.special, e->item->total,
+                                st.icmsOrigin, st.property, st.producer);
+            };
+            return of(a) < of(b);
+        };
         QMap<QString, Row> sameState, otherState;
-        QSet<QByteArray> sameItems;  // the same-state list's items, each counted once
-        QList<Item> others;
-        QHash<QByteArray, qsizetype> otherItems;  // an item's place in others: its lots' weights add up
+        std::set<const EntryItem*, decltype(sameItem)> sameItems(sameItem);
+        std::map<const EntryItem*, qsizetype, decltype(otherItem)> otherItems(otherItem);  // place in others
+        QList<OtherItem> others;
         QSet<qint64> otherEntries;
-        for (const QVariantList& row : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k, deriveEntryItems)) {
-            const Cells items(row);
-            if (items.isNull(EI_FARM_UF) || !ofBulletin(items, EI_COMPANY, c, k, flag, g)) continue;
-            if (items.text(EI_FARM_UF) == uf) {
-                Row& r = sameState[items.text(EI_SPECIES_NAME)];
+        const auto& entryItems = dayValue(kDayEntryItems, dayB.day, deriveEntryItems);
+        for (const EntryItem& e : ownRows(entryItems, c, k)) {
+            const Settlement& st = *e.st;
+            if (!st.farmUf || !ofGroup(e.species->groupFound, flag, g)) continue;
+            const QString name = e.species->name.value_or(QString());
+            const Item& it = *e.item;
+            if (*st.farmUf == uf) {
+                Row& r = sameState[name];
                 r.locality = QStringLiteral("DE");
-                r.species = items.text(EI_SPECIES_NAME);
-                r.weight += nz(items, EI_WEIGHT);
-                const QByteArray item = rowKey(items, {EI_ENTRY, EI_GROUP_NAME, EI_SPECIES_NAME, EI_HEADS, EI_UNIT,
-                                                    EI_RATE, EI_TOTAL});
-                if (!sameItems.contains(item)) {
-                    sameItems.insert(item);
-                    r.heads += nz(items, EI_HEADS);
-                    r.value += nz(items, EI_TOTAL);
-                    r.credit += nz(items, EI_TOTAL) * nz(items, EI_RATE) / 100.0;
+                r.species = name;
+                r.weight += nz(e.lot->weight);
+                if (sameItems.insert(&e).second) {
+                    r.heads += nz(it.heads);
+                    r.value += nz(it.total);
+                    r.credit += nz(it.total) * nz(it.rate) / 100.0;
                 }
-            } else if (!items.isNull(EI_PRODUCER)) {
-                const QByteArray item =
-                    rowKey(items, {EI_ENTRY, EI_NUMBER, EI_GROUP_NAME, EI_SPECIES, EI_SPECIES_NAME, EI_HEADS, EI_UNIT,
-                                    EI_RATE, EI_ORDER, EI_SPECIAL, EI_TOTAL, EI_ICMS_ORIGIN, EI_PROPERTY, EI_PRODUCER});
-                const auto at = otherItems.constFind(item);
-                if (at != otherItems.constEnd()) {
-                    others[*at].weight += nz(items, EI_WEIGHT);
+            } else if (st.producer) {
+                const auto [at, added] = otherItems.try_emplace(&e, others.size());
+                if (!added) {  // the item's lots' weights add up
+                    others[at->second].weight += nz(e.lot->weight);
                     continue;
                 }
-                otherItems.insert(item, others.size());
-                others.push_back({items.integer(EI_ENTRY), key(items, EI_ORDER), items.integer(EI_PRODUCER),
-                                  key(items, EI_SPECIES), items.text(EI_SPECIES_NAME), nz(items, EI_HEADS),
-                                  nz(items, EI_RATE), nz(items, EI_TOTAL),
-                                  nz(items, EI_TOTAL) * nz(items, EI_RATE) / 100.0, nz(items, EI_WEIGHT),
-                                  nz(items, EI_SPECIAL) != 0});
-                otherEntries.insert(items.integer(EI_ENTRY));
+                others.push_back({keyOf(st.entry), keyOf(st.order), keyOf(st.producer), keyOf(e.species->id), name,
+                                  nz(it.heads), nz(it.rate), nz(it.total), nz(it.total) * nz(it.rate) / 100.0,
+                                  nz(e.lot->weight), nz(st.special) != 0});
+                otherEntries.insert(keyOf(st.entry));
             }
         }
         // Other states: each item's taxed value and credit as the pre-printed sheet has them.
         QMap<Key4, QList<SpeciesRow>> icms;
         if (!otherEntries.isEmpty())
-            icms = speciesRows<Key4>(SpeciesList::Items, dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k, deriveSpeciesIcms),
-                                     otherEntries, k, itemKey);
-        for (const Item& it : others) {
+            icms = speciesRows<Key4>(SpeciesList::Items,
+                                     ownRows(dayValue(kDaySpeciesIcms, dayB.day, deriveSpeciesIcms), c, k),
+                                     otherEntries, itemKey);
+        for (const OtherItem& it : others) {
             const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
             const double taxed = it.total + s.icmsTotal;
             const double ceiling = it.rate * taxed / 100.0;
@@ -970,135 +1087,85 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         QDateTime dataIcms;
         QString especie, serieIcms, documento, cidade, uf, serie;
         double base = 0, rate = 0, paid = 0, operation = 0, incident = 0, credit = 0;
-        QVariant numberNfe;
+        Num numberNfe;
     };
     QList<Row> rows;
     if (dayB.valid && !state.isEmpty() && !k.isEmpty()) {
-        // The invoices, then what their rows look up, each in one query.
-        struct Invoice {
-            qint64 entry, order, farm, producer;
-            QVariant numberNfe;
-            QString serie, cidadeIcms, especieIcms, documentoIcms, serieIcms, uf;
-            QDateTime dataIcms;
-            double rate, icmsOrigem, base, aliquota, credited;
-            bool complement, special;
-            bool hasSerieIcms, hasCidadeIcms, hasEspecieIcms, hasDocumentoIcms, hasDataIcms;
-        };
-        enum { SEQ, NFE, SERIE, ALIQ, FARM, COMPL, ORDER, ICMS_ORIGEM, DATA_ICMS, CIDADE_ICMS, ESPECIE_ICMS,
-               DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER, REGIME, UF, BASE, ALIQUOTA, CREDITADO, FARM_UF, COMPANY,
-               COMPLEMENT_ROW = COMPANY + 3 };
-        static_assert(COMPANY == kComplementCompany && int(PRODUCER) == int(EI_PRODUCER) && int(REGIME) == int(EI_SPECIAL));
-        // The bulletin's rows from other states, each once, in invoice number order.
-        QList<QVariantList> picked;
-        QSet<QByteArray> seen;
-        // The settled invoices in this layout (those with a supplier), then the complements.
-        QList<QVariantList> invoiceRows;
-        for (const QVariantList& item : dayRows(kDayEntryItems, dayB.day, EI_COMPANY, c, k, deriveEntryItems)) {
-            // only the bulletin's rows from other states are laid out (the test below, early)
-            const Cells cells(item);
-            if (cells.isNull(EI_PRODUCER) || cells.isNull(EI_FARM_UF) || cells.text(EI_FARM_UF) == state ||
-                !ofBulletin(cells, EI_COMPANY, c, k, flag, g))
+        // The invoices: the entry invoices behind the bulletin's items from other states, then
+        // the company's complements from other states; each once, in invoice number order.
+        std::vector<InvoiceRow> candidates;
+        const Settlement* last = nullptr;  // an invoice's items come together and lay it out alike
+        for (const EntryItem& e : ownRows(dayValue(kDayEntryItems, dayB.day, deriveEntryItems), c, k)) {
+            const Settlement& st = *e.st;
+            if (&st == last || !st.producer || !st.farmUf || *st.farmUf == state ||
+                !ofGroup(e.species->groupFound, flag, g))
                 continue;
-            QVariantList row = item.mid(EI_ENTRY, EI_FARM_UF - EI_ENTRY);
-            row << QVariant() << 0 << 0 << 0 << item[EI_FARM_UF] << item[EI_COMPANY] << item[EI_KIND]
-                << item[EI_GROUP] << 0;
-            invoiceRows << row;
+            last = &st;
+            candidates.push_back(invoiceOf(st));
         }
-        invoiceRows += dayRows(kStatementComplements, dayB.day, kComplementCompany, c, k);
-        for (const QVariantList& row : std::as_const(invoiceRows)) {
-            const Cells r(row);
-            if (r.isNull(FARM_UF) || r.text(FARM_UF) == state) continue;
-            const bool ofThis = r.integer(COMPLEMENT_ROW) == 1
-                                    ? c && !r.isNull(COMPANY) && r.real(COMPANY) == *c
-                                    : ofBulletin(r, COMPANY, c, k, flag, g);
-            if (!ofThis) continue;
-            const QByteArray distinct = rowKey(r, {SEQ, NFE, SERIE, ALIQ, FARM, COMPL, ORDER, ICMS_ORIGEM, DATA_ICMS,
-                                                   CIDADE_ICMS, ESPECIE_ICMS, DOCUMENTO_ICMS, SERIE_ICMS, PRODUCER,
-                                                   REGIME, UF, BASE, ALIQUOTA, CREDITADO});
-            if (seen.contains(distinct)) continue;
-            seen.insert(distinct);
-            picked << row;
+        if (c) {
+            for (const InvoiceRow& r : dayValue(kDayComplements, dayB.day, dayComplements).value(*c))
+                if (r.farmUf && *r.farmUf != state) candidates.push_back(r);
         }
-        std::stable_sort(picked.begin(), picked.end(), [](const QVariantList& a, const QVariantList& b) {
-            const bool an = !a[NFE].isValid(), bn = !b[NFE].isValid();
-            if (an != bn) return bn;
-            if (!an && a[NFE].toDouble() != b[NFE].toDouble()) return a[NFE].toDouble() < b[NFE].toDouble();
-            return a[SEQ].toDouble() < b[SEQ].toDouble();
+        const auto distinct = [](const InvoiceRow* a, const InvoiceRow* b) { return a->distinct() < b->distinct(); };
+        std::set<const InvoiceRow*, decltype(distinct)> seen(distinct);
+        std::vector<const InvoiceRow*> invoices;
+        for (const InvoiceRow& r : candidates)
+            if (seen.insert(&r).second) invoices.push_back(&r);
+        std::stable_sort(invoices.begin(), invoices.end(), [](const InvoiceRow* a, const InvoiceRow* b) {
+            if (a->nfe.has_value() != b->nfe.has_value()) return a->nfe.has_value();
+            if (a->nfe && *a->nfe != *b->nfe) return *a->nfe < *b->nfe;
+            return nz(a->seq) < nz(b->seq);
         });
-        QList<Invoice> invoices;
         QSet<qint64> orders, entries;
-        {
-            for (const QVariantList& row : picked) {
-                const Cells inv(row);
-                Invoice i;
-                i.entry = key(inv, SEQ);
-                i.order = static_cast<qint64>(std::llround(nz(inv, ORDER)));
-                i.farm = key(inv, FARM);
-                i.producer = key(inv, PRODUCER);
-                i.numberNfe = inv.value(NFE);
-                i.serie = inv.isNull(SERIE) ? QStringLiteral("NFF2") : inv.text(SERIE);
-                i.hasCidadeIcms = !inv.isNull(CIDADE_ICMS);
-                i.cidadeIcms = inv.text(CIDADE_ICMS);
-                i.hasEspecieIcms = !inv.isNull(ESPECIE_ICMS);
-                i.especieIcms = inv.text(ESPECIE_ICMS);
-                i.hasDocumentoIcms = !inv.isNull(DOCUMENTO_ICMS);
-                i.documentoIcms = inv.text(DOCUMENTO_ICMS);
-                i.hasSerieIcms = !inv.isNull(SERIE_ICMS);
-                i.serieIcms = inv.text(SERIE_ICMS);
-                i.hasDataIcms = !inv.isNull(DATA_ICMS);
-                i.dataIcms = toDateTime(inv.value(DATA_ICMS));
-                i.uf = inv.text(UF);
-                i.rate = nz(inv, ALIQ);
-                i.icmsOrigem = nz(inv, ICMS_ORIGEM);
-                i.base = nz(inv, BASE);
-                i.aliquota = nz(inv, ALIQUOTA);
-                i.credited = nz(inv, CREDITADO);
-                i.complement = nz(inv, COMPL) != 0;
-                i.special = nz(inv, REGIME) != 0;
-                invoices.push_back(i);
-                orders.insert(i.order);
-                entries.insert(i.entry);
-            }
+        for (const InvoiceRow* i : invoices) {
+            orders.insert(std::llround(nz(i->order)));
+            entries.insert(keyOf(i->seq));
         }
+
         QMap<Key3, ProducerInvoices> nfps;
-        if (!orders.isEmpty()) nfps = producerInvoices(dayRows(kProducerInvoices, dayB.day, kProducerInvoiceCompany, c, k, deriveProducerInvoices), orders, k);
+        if (!orders.isEmpty())
+            nfps = producerInvoices(ownRows(dayValue(kProducerInvoices, dayB.day, deriveProducerInvoices), c, k),
+                                    orders);
         QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
         static const QHash<qint64, double> noValues;
         const QHash<qint64, double>* settled = &noValues;
         if (!entries.isEmpty()) {
-            const QList<QVariantList> species = dayRows(kDaySpeciesIcms, dayB.day, SP_COMPANY, c, k, deriveSpeciesIcms);
-            if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, k, invoiceOrderKey);
+            const auto& species = ownRows(dayValue(kDaySpeciesIcms, dayB.day, deriveSpeciesIcms), c, k);
+            if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, invoiceOrderKey);
             if (buffalo || bulletinsInPeriod > 1)
-                scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, k, invoiceOrderKey,
+                scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, invoiceOrderKey,
                                                  dayValue(kDayScheduleRows, dayB.day, dayOrderSchedules), flag, g);
             settled = &dayValue(kDaySettled, dayB.day, daySettled);
         }
 
-        for (const Invoice& i : invoices) {
+        for (const InvoiceRow* inv : invoices) {
+            const InvoiceRow& i = *inv;
+            const qint64 entry = keyOf(i.seq), order = std::llround(nz(i.order));
             Row r;
-            r.numberNfe = i.numberNfe;
-            r.serie = i.serie;
-            const ProducerInvoices p = nfps.value({i.order, i.producer, i.farm});
-            r.serieIcms = (i.hasSerieIcms ? i.serieIcms : p.serie).left(3);
-            r.cidade = i.hasCidadeIcms ? i.cidadeIcms : p.city;
-            if (i.complement) {
+            r.numberNfe = i.nfe;
+            r.serie = i.serie ? *i.serie : QStringLiteral("NFF2");
+            const ProducerInvoices p = nfps.value({order, keyOf(i.producer), keyOf(i.farm)});
+            r.serieIcms = (i.serieIcms ? *i.serieIcms : p.serie).left(3);
+            r.cidade = i.cidadeIcms ? *i.cidadeIcms : p.city;
+            if (nz(i.complement) != 0) {
                 // The complement invoice is its own proof: its tax record gives the figures.
                 r.dataIcms = dayB.day.startOfDay();
                 r.especie = QStringLiteral("NFC");
-                r.documento = i.numberNfe.isValid() ? QString::number(std::llround(i.numberNfe.toDouble())) : QString();
-                r.uf = i.uf;
-                r.base = i.base;
-                r.rate = i.aliquota;
-                r.paid = r.incident = r.credit = i.credited;
+                r.documento = i.nfe ? QString::number(std::llround(*i.nfe)) : QString();
+                r.uf = i.uf.value_or(QString());
+                r.base = nz(i.base);
+                r.rate = nz(i.aliquota);
+                r.paid = r.incident = r.credit = nz(i.credited);
                 r.operation = 0;
             } else {
-                r.dataIcms = i.hasDataIcms ? i.dataIcms : p.emission;
-                r.especie = i.hasEspecieIcms ? i.especieIcms : QStringLiteral("NFP");
-                r.documento = i.hasDocumentoIcms ? i.documentoIcms : p.numbers;
+                r.dataIcms = i.dataIcms ? *i.dataIcms : p.emission;
+                r.especie = i.especieIcms ? *i.especieIcms : QStringLiteral("NFP");
+                r.documento = i.documentoIcms ? *i.documentoIcms : p.numbers;
                 r.uf = p.uf;
                 // The species figures exist only for a row whose producer invoices were found
                 // (their state selects the schedule).
-                const Key3 k3{i.entry, i.order, 0};
+                const Key3 k3{entry, order, 0};
                 const bool looked = !p.uf.isEmpty();
                 const SpeciesIcms plain = looked ? summarise(plainRows.value(k3)) : SpeciesIcms{};
                 const SpeciesIcms schedule = looked ? summarise(scheduleRows.value(k3)) : SpeciesIcms{};
@@ -1106,19 +1173,19 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
                 r.base = bulletinsInPeriod <= 1 ? p.totalBase : schedule.scheduleBase;
                 r.rate = p.rate;
                 double credit;
-                if (i.special)
+                if (nz(i.regime) != 0)
                     credit = rowQuery.icmsTotal;
                 else if (buffalo)
                     credit = schedule.icmsWithDiscount;
                 else if (bulletinsInPeriod > 1)
-                    credit = i.icmsOrigem;
+                    credit = nz(i.icmsOrigem);
                 else
                     credit = plain.icmsWithDiscount;
                 r.paid = credit;
                 if (rowQuery.entryIcms < credit) credit = rowQuery.entryIcms;
                 r.credit = credit;
-                r.operation = settled->value(i.entry);
-                r.incident = i.rate * r.operation / 100.0;
+                r.operation = settled->value(entry);
+                r.incident = nz(i.aliq) * r.operation / 100.0;
             }
             rows.push_back(r);
         }
@@ -1135,7 +1202,11 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             ins.bind(2, storedOrNull(r.dataIcms)).bind(3, r.especie).bind(4, r.serieIcms);
             ins.bind(5, r.documento).bind(6, r.cidade.left(60)).bind(7, r.uf);
             ins.bind(8, cleanAmount(r.base)).bind(9, cleanAmount(r.rate)).bind(10, cleanAmount(r.paid));
-            ins.bind(11, r.numberNfe).bind(12, r.serie.left(5)).bind(13, cleanAmount(r.operation));
+            if (r.numberNfe)
+                ins.bind(11, *r.numberNfe);
+            else
+                ins.bindNull(11);
+            ins.bind(12, r.serie.left(5)).bind(13, cleanAmount(r.operation));
             ins.bind(14, cleanAmount(r.incident)).bind(15, cleanAmount(r.credit)).run();
             wrote();
         }

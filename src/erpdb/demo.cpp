@@ -615,7 +615,7 @@ void Generator::bulletins(const QDate& day, const QList<OrderFacts>& facts) {
                         "INSERT INTO \"KAVRO_PEC.BOLETIM_ABATE_CERTIFICADO\" (ID_BOLETIM_ABATE_CERTIFICADO,"
                         " ID_BOLETIM_ABATE, NUMERO_CERTIFICADO, UF, VALOR_CREDITO, TIPO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     s_.beginDayRows();
-    const QList<QVariantList> dayGroups = daySpeciesGroups(s_, day);
+    const std::vector<DayGroup> dayGroups = daySpeciesGroups(s_, day);
     for (const CompanyInfo& c : kCompanies) {
         for (const QString& kind : {QStringLiteral("P"), QStringLiteral("T")}) {
             bool any = false;

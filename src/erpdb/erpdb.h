@@ -177,30 +177,27 @@ public:
     // prepared once per connection.
     Sql& statement(const char* sql);
 
-    // The rows of a query over a whole day (native SQL that lives for the program's life,
-    // ?1 and ?2 the day's bounds), read once and kept for the day's other bulletins. A
-    // routine that uses them calls beginDayRows() first, which drops them when anything
-    // changed the database since, and keepDayRows() after its own committed writes, which
-    // touch none of the rows kept.
-    // Rows put together from other day rows are kept the same way under their key: derive
-    // reads what it needs through dayRows(); without it, the key is the query.
+    // What a routine works out of a day's rows (reading them, or joining what other such
+    // values hold), worked out once by compute and kept for the day's other bulletins: a
+    // day's bulletins are generated and printed one after another. A routine that uses them
+    // calls beginDayRows() first, which drops them when anything changed the database since,
+    // and keepDayRows() after its own committed writes, which touch none of the rows kept.
+    // One day is kept at a time (asking for another drops them), so that a value may point
+    // into the others it was joined from. One type per key.
     void beginDayRows();
-    using DayDerivation = QList<QVariantList> (*)(Session&, const QDate&);
-    QList<QVariantList> dayRows(const char* key, const QDate& day, DayDerivation derive = nullptr);
-    // Of those, the rows of one company and kind (columns ownerCol and ownerCol + 1), in
-    // their order, then the company's rows without a kind; a routine reads only its own.
-    QList<QVariantList> dayRows(const char* sql, const QDate& day, int ownerCol, const std::optional<double>& company,
-                                const QString& kind, DayDerivation derive = nullptr);
     void keepDayRows();
-    // A value worked out from the day's rows by compute, kept as they are (one type per key).
     template <typename T>
     const T& dayValue(const char* key, const QDate& day, T (*compute)(Session&, const QDate&)) {
-        auto it = dayValues_.find(key);
-        if (it == dayValues_.end() || it->day != day) {
-            auto value = std::make_shared<const T>(compute(*this, day));
-            it = dayValues_.insert(key, {day, value});  // after compute, which may have added others
+        if (day != keptDay_) {
+            dayValues_.clear();
+            keptDay_ = day;
         }
-        return *static_cast<const T*>(it->value.get());
+        auto it = dayValues_.constFind(key);
+        if (it == dayValues_.cend()) {
+            std::shared_ptr<const void> value = std::make_shared<const T>(compute(*this, day));
+            it = dayValues_.insert(key, value);  // after compute, which may have added others
+        }
+        return *static_cast<const T*>(it->get());
     }
 
 private:
@@ -215,18 +212,8 @@ private:
     void publishState();
     QHash<QString, std::shared_ptr<db::Statement>> sequenceStatements_;
     QHash<const char*, std::shared_ptr<Sql>> statements_;
-    struct DayRows {
-        QDate day;
-        QList<QVariantList> rows;
-        int ownerCol = -1;  // the column the owners are split on, once split
-        QHash<QPair<double, QString>, QList<QVariantList>> owners;
-    };
-    QHash<const char*, DayRows> dayRows_;
-    struct DayValue {
-        QDate day;
-        std::shared_ptr<const void> value;
-    };
-    QHash<const char*, DayValue> dayValues_;
+    QDate keptDay_;
+    QHash<const char*, std::shared_ptr<const void>> dayValues_;
     QPair<qint64, qint64> dayStamp_{-1, -1};  // the database's change counters when kept
     QPair<qint64, qint64> changeStamp();
     std::function<void()> writeHook_;

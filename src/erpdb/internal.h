@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Driver;
@@ -42,14 +43,15 @@ struct CreatedBulletin {
     int year = 0;
 };
 
-// Every row of a kept native query whose ?1 and ?2 are a day's bounds.
-QList<QVariantList> readDayRows(Sql& statement, const QDate& day);
-// Every row of a bound statement, which is then ready for its next use.
-QList<QVariantList> readRows(Sql& statement);
+// A species group slaughtered on a day by a company, of a kind.
+struct DayGroup {
+    std::optional<double> company;
+    std::optional<QString> kind;
+    std::optional<double> group;
+};
 // The day's slaughtered species groups, through the session's day rows (a caller outside
-// the routines calls beginDayRows() first): rows of company, kind and group, each once,
-// in order.
-QList<QVariantList> daySpeciesGroups(Session& session, const QDate& day);
+// the routines calls beginDayRows() first): each company, kind and group once, in order.
+std::vector<DayGroup> daySpeciesGroups(Session& session, const QDate& day);
 
 // The generation proper: the company's missing bulletins of the day and kind ('P' or 'T'),
 // one per slaughtered species group when grouped, one for the day otherwise (recorded
@@ -60,7 +62,7 @@ QList<QVariantList> daySpeciesGroups(Session& session, const QDate& day);
 // the day's species groups. The statements are the session's kept ones.
 QList<CreatedBulletin> generateBulletins(Session& session, const QDate& day, qint64 company,
                                          bool grouped, const QString& kind,
-                                         const QList<QVariantList>& dayGroups,
+                                         const std::vector<DayGroup>& dayGroups,
                                          const std::function<qint64()>& nextId,
                                          const std::function<void()>& wrote);
 

@@ -328,25 +328,6 @@ Sql& Session::statement(const char* sql) {
 
 // ---- a day's rows ----------------------------------------------------------------------------
 
-QList<QVariantList> readDayRows(Sql& q, const QDate& day) {
-    q.reset();  // a kept statement may have stopped half-way
-    q.bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
-    return readRows(q);
-}
-
-QList<QVariantList> readRows(Sql& q) {
-    QList<QVariantList> rows;
-    const int n = q.columnCount();
-    while (q.step()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c) row << q.value(c);
-        rows << row;
-    }
-    q.reset();
-    return rows;
-}
-
 // What this connection changed (rolled-back changes count too) and what others committed.
 // On a server nothing tells, so the rows live for one routine only.
 QPair<qint64, qint64> Session::changeStamp() {
@@ -359,44 +340,10 @@ QPair<qint64, qint64> Session::changeStamp() {
 void Session::beginDayRows() {
     const auto now = changeStamp();
     if (file_ && now == dayStamp_) return;
-    dayRows_.clear();
     dayValues_.clear();
     // Rows read while a transaction is open may yet be rolled back: they are good only once
     // the routine has committed (keepDayRows).
     dayStamp_ = file_ && file_->autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
-}
-
-QList<QVariantList> Session::dayRows(const char* key, const QDate& day, DayDerivation derive) {
-    auto it = dayRows_.find(key);
-    if (it == dayRows_.end() || it->day != day) {
-        DayRows fresh;
-        fresh.day = day;
-        fresh.rows = derive ? derive(*this, day) : readDayRows(statement(key), day);
-        it = dayRows_.insert(key, fresh);  // after derive, which may have added others
-    }
-    return it->rows;
-}
-
-QList<QVariantList> Session::dayRows(const char* sql, const QDate& day, int ownerCol,
-                                     const std::optional<double>& company, const QString& kind,
-                                     DayDerivation derive) {
-    if (!company) return {};
-    dayRows(sql, day, derive);
-    DayRows& d = dayRows_[sql];
-    if (d.ownerCol != ownerCol) {
-        // A NULL company matches no bulletin; a NULL kind is kept apart from every text.
-        d.owners.clear();
-        for (const QVariantList& row : std::as_const(d.rows)) {
-            const QVariant& c = row[ownerCol];
-            if (!c.isValid() || c.isNull()) continue;
-            const QVariant& k = row[ownerCol + 1];
-            d.owners[{c.toDouble(), k.isValid() && !k.isNull() ? k.toString() : QString()}] << row;
-        }
-        d.ownerCol = ownerCol;
-    }
-    QList<QVariantList> rows = kind.isEmpty() ? QList<QVariantList>() : d.owners.value({*company, kind});
-    rows += d.owners.value({*company, QString()});
-    return rows;
 }
 
 void Session::keepDayRows() { dayStamp_ = changeStamp(); }
