@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -180,10 +181,7 @@ using Date = std::optional<QDateTime>;
 bool nullCell(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 // The cells of a statement's current row as the routines take them: numbers as doubles.
-Num num(const Sql& q, int col) {
-    const QVariant v = q.value(col);
-    return nullCell(v) ? Num() : Num(v.toDouble());
-}
+Num num(const Sql& q, int col) { return q.number(col); }
 Text text(const Sql& q, int col) {
     const QVariant v = q.value(col);
     return nullCell(v) ? Text() : Text(v.toString());
@@ -192,7 +190,7 @@ Date date(const Sql& q, int col) {
     const QVariant v = q.value(col);
     return nullCell(v) ? Date() : Date(toDateTime(v));
 }
-bool found(const Sql& q, int col) { return !nullCell(q.value(col)); }
+bool found(const Sql& q, int col) { return !q.isNull(col); }
 
 double nz(const Num& n) { return n.value_or(0.0); }
 // A key of the lists a routine fills and looks up: NULL apart from every value.
@@ -216,17 +214,21 @@ private:
     Sql& q_;
 };
 
+// The rows of a query, each in its place for good: the lists joined from them point to them.
+template <typename Row>
+using Rows = std::deque<Row>;
+
 // Every row of a bound statement.
 template <typename Row>
-std::vector<Row> readAll(Sql& q, Row (*read)(const Sql&)) {
-    std::vector<Row> rows;
+Rows<Row> readAll(Sql& q, Row (*read)(const Sql&)) {
+    Rows<Row> rows;
     while (q.step()) rows.push_back(read(q));
     return rows;
 }
 
 // Every row of a kept query whose ?1 and ?2 are the day's bounds.
 template <typename Row>
-std::vector<Row> readDay(Session& s, const char* sql, const QDate& day, Row (*read)(const Sql&)) {
+Rows<Row> readDay(Session& s, const char* sql, const QDate& day, Row (*read)(const Sql&)) {
     Use use(s.statement(sql));
     (*use).bind(1, storedDate(day)).bind(2, storedDate(day.addDays(1)));
     return readAll(*use, read);
@@ -323,32 +325,31 @@ struct Schedule {
 };
 Schedule readSchedule(const Sql& q) { return {num(q, PCG_SPECIES), text(q, PCG_UF), num(q, PCG_DISCOUNT)}; }
 
-std::vector<Settlement> daySettlements(Session& s, const QDate& day) {
+Rows<Settlement> daySettlements(Session& s, const QDate& day) {
     return readDay(s, kDaySettlements, day, readSettlement);
 }
-std::vector<Lot> dayLots(Session& s, const QDate& day) { return readDay(s, kDayLots, day, readLot); }
-std::vector<Item> dayItems(Session& s, const QDate& day) { return readDay(s, kDayItems, day, readItem); }
-std::vector<ProducerNote> dayProducerNotes(Session& s, const QDate& day) {
+Rows<Lot> dayLots(Session& s, const QDate& day) { return readDay(s, kDayLots, day, readLot); }
+Rows<Item> dayItems(Session& s, const QDate& day) { return readDay(s, kDayItems, day, readItem); }
+Rows<ProducerNote> dayProducerNotes(Session& s, const QDate& day) {
     return readDay(s, kDayProducerNotes, day, readProducerNote);
 }
-std::vector<Species> speciesTable(Session& s, const QDate&) {
+Rows<Species> speciesTable(Session& s, const QDate&) {
     Use use(s.statement(kSpeciesTable));
     return readAll(*use, readSpecies);
 }
-std::vector<Schedule> scheduleTable(Session& s, const QDate&) {
+Rows<Schedule> scheduleTable(Session& s, const QDate&) {
     Use use(s.statement(kScheduleTable));
     return readAll(*use, readSchedule);
 }
 
 template <typename Row>
-const std::vector<Row>& kept(Session& s, const char* key, const QDate& day,
-                             std::vector<Row> (*read)(Session&, const QDate&)) {
+const Rows<Row>& kept(Session& s, const char* key, const QDate& day, Rows<Row> (*read)(Session&, const QDate&)) {
     return s.dayValue(key, day, read);
 }
 
 // The rows under each value of a key (NULL under none), in their order.
 template <typename Row>
-QHash<double, QList<const Row*>> rowsBy(const std::vector<Row>& rows, Num Row::*key) {
+QHash<double, QList<const Row*>> rowsBy(const Rows<Row>& rows, Num Row::*key) {
     QHash<double, QList<const Row*>> at;
     for (const Row& r : rows)
         if (r.*key) at[*(r.*key)].push_back(&r);
@@ -357,7 +358,7 @@ QHash<double, QList<const Row*>> rowsBy(const std::vector<Row>& rows, Num Row::*
 
 // The row of each value of a key (the first, should it repeat).
 template <typename Row>
-QHash<double, const Row*> rowOf(const std::vector<Row>& rows, Num Row::*key) {
+QHash<double, const Row*> rowOf(const Rows<Row>& rows, Num Row::*key) {
     QHash<double, const Row*> at;
     for (const Row& r : rows)
         if (r.*key && !at.contains(*(r.*key))) at.insert(*(r.*key), &r);
@@ -914,11 +915,12 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
     const QString k = kindArg(kind);
     const auto c = numberArg(company);
     const auto g = numberArg(grouped);
-    beginDayRows();
-    const std::vector<DayGroup> dayGroups = daySpeciesGroups(*this, dt.date());
     QList<CreatedBulletin> created;
+    // One transaction: the day is read under the lock that numbering takes.
     atomically(driver_, QStringLiteral("erpdb_gerar"), [&] {
         if (!file_ && c) lookUp(statement(kHoldCompany), std::llround(*c));
+        beginDayRows();
+        const std::vector<DayGroup> dayGroups = daySpeciesGroups(*this, dt.date());
         created = generateBulletins(
             *this, dt.date(), c ? std::llround(*c) : 0, g && *g == 1, k, dayGroups,
             [this] { return nextValue(QStringLiteral("KAVRO_PEC.SQ_BOLETIM_ABATE")); },
@@ -935,108 +937,112 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
 int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day, const QVariant& company,
                                    const QVariant& group, const QVariant& grouped, const QVariant& kind) {
     const auto id = numberArg(bulletin);
-    if (!id || !lookUp(statement(kBulletinExists), std::llround(*id)).isValid()) return 0;
+    if (!id) return 0;
     const qint64 bulletinId = std::llround(*id);
-    beginDayRows();
-    const auto c = numberArg(company);
-    const auto g = numberArg(group);
-    const auto flag = numberArg(grouped);
-    const QString k = textArg(kind);
-    const DayBounds dayB = dayBounds(day);
-
-    QString uf, groupName;
-    if (c) uf = textArg(lookUp(statement(kCompanyState), *c));
-    if (g) groupName = textArg(lookUp(statement(kGroupName), *g)).left(30);
-
-    struct Row {
-        QString locality, species;
-        double heads = 0, value = 0, weight = 0, credit = 0;
-    };
-    QList<Row> rows;
-    if (dayB.valid && !uf.isEmpty() && !k.isEmpty()) {
-        struct OtherItem {
-            qint64 entry, order, producer, species;
-            QString name;
-            double heads, rate, total, credit, weight;
-            bool special;
-        };
-        // An item is counted once, however many of its settlement's lots it meets: the same
-        // state's by what it shows, the other states' by what their credit depends on too.
-        const auto sameItem = [](const EntryItem* a, const EntryItem* b) {
-            const auto of = [](const EntryItem* e) {
-                return std::tie(e->st->entry, e->species->groupName, e->species->name, e->item->heads,
-                                e->item->unit, e->item->rate, e->item->total);
-            };
-            return of(a) < of(b);
-        };
-        const auto otherItem = [](const EntryItem* a, const EntryItem* b) {
-            const auto of = [](const EntryItem* e) {
-                const Settlement& st = *e->st;
-                return std::tie(st.entry, st.number, e->species->groupName, e->species->id, e->species->name,
-                                e->item->heads, e->item->unit, e->item->rate, st.order, st.special, e->item->total,
-                                st.icmsOrigin, st.property, st.producer);
-            };
-            return of(a) < of(b);
-        };
-        QMap<QString, Row> sameState, otherState;
-        std::set<const EntryItem*, decltype(sameItem)> sameItems(sameItem);
-        std::map<const EntryItem*, qsizetype, decltype(otherItem)> otherItems(otherItem);  // place in others
-        QList<OtherItem> others;
-        QSet<qint64> otherEntries;
-        const auto& entryItems = dayValue(kDayEntryItems, dayB.day, deriveEntryItems);
-        for (const EntryItem& e : ownRows(entryItems, c, k)) {
-            const Settlement& st = *e.st;
-            if (!st.farmUf || !ofGroup(e.species->groupFound, flag, g)) continue;
-            const QString name = e.species->name.value_or(QString());
-            const Item& it = *e.item;
-            if (*st.farmUf == uf) {
-                Row& r = sameState[name];
-                r.locality = QStringLiteral("DE");
-                r.species = name;
-                r.weight += nz(e.lot->weight);
-                if (sameItems.insert(&e).second) {
-                    r.heads += nz(it.heads);
-                    r.value += nz(it.total);
-                    r.credit += nz(it.total) * nz(it.rate) / 100.0;
-                }
-            } else if (st.producer) {
-                const auto [at, added] = otherItems.try_emplace(&e, others.size());
-                if (!added) {  // the item's lots' weights add up
-                    others[at->second].weight += nz(e.lot->weight);
-                    continue;
-                }
-                others.push_back({keyOf(st.entry), keyOf(st.order), keyOf(st.producer), keyOf(e.species->id), name,
-                                  nz(it.heads), nz(it.rate), nz(it.total), nz(it.total) * nz(it.rate) / 100.0,
-                                  nz(e.lot->weight), nz(st.special) != 0});
-                otherEntries.insert(keyOf(st.entry));
-            }
-        }
-        // Other states: each item's taxed value and credit as the pre-printed sheet has them.
-        QMap<Key4, QList<SpeciesRow>> icms;
-        if (!otherEntries.isEmpty())
-            icms = speciesRows<Key4>(SpeciesList::Items,
-                                     ownRows(dayValue(kDaySpeciesIcms, dayB.day, deriveSpeciesIcms), c, k),
-                                     otherEntries, itemKey);
-        for (const OtherItem& it : others) {
-            const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
-            const double taxed = it.total + s.icmsTotal;
-            const double ceiling = it.rate * taxed / 100.0;
-            double credit = s.found ? (it.special ? s.icmsTotal : s.icmsWithDiscount) : it.credit;
-            if (ceiling < credit) credit = ceiling;
-            Row& r = otherState[it.name];
-            r.locality = QStringLiteral("FE");
-            r.species = it.name;
-            r.heads += it.heads;
-            r.value += taxed;
-            r.weight += it.weight;
-            r.credit += credit;
-        }
-        for (const Row& r : sameState) rows.push_back(r);
-        for (const Row& r : otherState) rows.push_back(r);
-    }
-
+    int written = -1;  // none: no such bulletin
+    // One transaction: the lookups and reads share one snapshot (on the file, under the
+    // write lock it takes) and what is written follows from what was read.
     atomically(driver_, QStringLiteral("erpdb_rel_boletim"), [&] {
+        if (!lookUp(statement(kBulletinExists), bulletinId).isValid()) return;
         if (!file_) lookUp(statement(kHoldBulletin), bulletinId);
+        beginDayRows();
+        const auto c = numberArg(company);
+        const auto g = numberArg(group);
+        const auto flag = numberArg(grouped);
+        const QString k = textArg(kind);
+        const DayBounds dayB = dayBounds(day);
+
+        QString uf, groupName;
+        if (c) uf = textArg(lookUp(statement(kCompanyState), *c));
+        if (g) groupName = textArg(lookUp(statement(kGroupName), *g)).left(30);
+
+        struct Row {
+            QString locality, species;
+            double heads = 0, value = 0, weight = 0, credit = 0;
+        };
+        QList<Row> rows;
+        if (dayB.valid && !uf.isEmpty() && !k.isEmpty()) {
+            struct OtherItem {
+                qint64 entry, order, producer, species;
+                QString name;
+                double heads, rate, total, credit, weight;
+                bool special;
+            };
+            // An item is counted once, however many of its settlement's lots it meets: the same
+            // state's by what it shows, the other states' by what their credit depends on too.
+            const auto sameItem = [](const EntryItem* a, const EntryItem* b) {
+                const auto of = [](const EntryItem* e) {
+                    return std::tie(e->st->entry, e->species->groupName, e->species->name, e->item->heads,
+                                    e->item->unit, e->item->rate, e->item->total);
+                };
+                return of(a) < of(b);
+            };
+            const auto otherItem = [](const EntryItem* a, const EntryItem* b) {
+                const auto of = [](const EntryItem* e) {
+                    const Settlement& st = *e->st;
+                    return std::tie(st.entry, st.number, e->species->groupName, e->species->id, e->species->name,
+                                    e->item->heads, e->item->unit, e->item->rate, st.order, st.special, e->item->total,
+                                    st.icmsOrigin, st.property, st.producer);
+                };
+                return of(a) < of(b);
+            };
+            QMap<QString, Row> sameState, otherState;
+            std::set<const EntryItem*, decltype(sameItem)> sameItems(sameItem);
+            std::map<const EntryItem*, qsizetype, decltype(otherItem)> otherItems(otherItem);  // place in others
+            QList<OtherItem> others;
+            QSet<qint64> otherEntries;
+            const auto& entryItems = dayValue(kDayEntryItems, dayB.day, deriveEntryItems);
+            for (const EntryItem& e : ownRows(entryItems, c, k)) {
+                const Settlement& st = *e.st;
+                if (!st.farmUf || !ofGroup(e.species->groupFound, flag, g)) continue;
+                const QString name = e.species->name.value_or(QString());
+                const Item& it = *e.item;
+                if (*st.farmUf == uf) {
+                    Row& r = sameState[name];
+                    r.locality = QStringLiteral("DE");
+                    r.species = name;
+                    r.weight += nz(e.lot->weight);
+                    if (sameItems.insert(&e).second) {
+                        r.heads += nz(it.heads);
+                        r.value += nz(it.total);
+                        r.credit += nz(it.total) * nz(it.rate) / 100.0;
+                    }
+                } else if (st.producer) {
+                    const auto [at, added] = otherItems.try_emplace(&e, others.size());
+                    if (!added) {  // the item's lots' weights add up
+                        others[at->second].weight += nz(e.lot->weight);
+                        continue;
+                    }
+                    others.push_back({keyOf(st.entry), keyOf(st.order), keyOf(st.producer), keyOf(e.species->id), name,
+                                      nz(it.heads), nz(it.rate), nz(it.total), nz(it.total) * nz(it.rate) / 100.0,
+                                      nz(e.lot->weight), nz(st.special) != 0});
+                    otherEntries.insert(keyOf(st.entry));
+                }
+            }
+            // Other states: each item's taxed value and credit as the pre-printed sheet has them.
+            QMap<Key4, QList<SpeciesRow>> icms;
+            if (!otherEntries.isEmpty())
+                icms = speciesRows<Key4>(SpeciesList::Items,
+                                         ownRows(dayValue(kDaySpeciesIcms, dayB.day, deriveSpeciesIcms), c, k),
+                                         otherEntries, itemKey);
+            for (const OtherItem& it : others) {
+                const SpeciesIcms s = summarise(icms.value({it.entry, it.order, it.producer, it.species}));
+                const double taxed = it.total + s.icmsTotal;
+                const double ceiling = it.rate * taxed / 100.0;
+                double credit = s.found ? (it.special ? s.icmsTotal : s.icmsWithDiscount) : it.credit;
+                if (ceiling < credit) credit = ceiling;
+                Row& r = otherState[it.name];
+                r.locality = QStringLiteral("FE");
+                r.species = it.name;
+                r.heads += it.heads;
+                r.value += taxed;
+                r.weight += it.weight;
+                r.credit += credit;
+            }
+            for (const Row& r : sameState) rows.push_back(r);
+            for (const Row& r : otherState) rows.push_back(r);
+        }
+
         Use delUse(statement(kDeletePrinted));
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertPrinted));
@@ -1050,10 +1056,12 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
             ins.run();
             wrote();
         }
+        written = static_cast<int>(rows.size());
     });
+    if (written < 0) return 0;
     driver_.commit();
     keepDayRows();
-    return static_cast<int>(rows.size());
+    return written;
 }
 
 // ---- statement rows ----------------------------------------------------------------------------------
@@ -1062,137 +1070,141 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
                                   const QVariant& group, const QVariant& uf, const QVariant& grouped,
                                   const QVariant& kind) {
     const auto id = numberArg(bulletin);
-    if (!id || !lookUp(statement(kBulletinExists), std::llround(*id)).isValid()) return 0;
+    if (!id) return 0;
     const qint64 bulletinId = std::llround(*id);
-    beginDayRows();
-    const auto c = numberArg(company);
-    const auto g = numberArg(group);
-    const auto flag = numberArg(grouped);
-    const QString k = textArg(kind);
-    const QString state = textArg(uf);
-    const DayBounds dayB = dayBounds(day);
-
-    bool buffalo = false;
-    if (g) buffalo = textArg(lookUp(statement(kGroupName), *g)) == QLatin1String("BUBALINOS");
-    // The statement counts the company's bulletins of the period; the server's period is
-    // the bulletin's day.
-    qint64 bulletinsInPeriod = 0;
-    if (dayB.valid && c) {
-        Sql& q = statement(kBulletinsOfDay);
-        Use use(q);
-        bulletinsInPeriod = static_cast<qint64>(q.bind(1, dayB.from).bind(2, *c).scalar().toDouble());
-    }
-
-    struct Row {
-        QDateTime dataIcms;
-        QString especie, serieIcms, documento, cidade, uf, serie;
-        double base = 0, rate = 0, paid = 0, operation = 0, incident = 0, credit = 0;
-        Num numberNfe;
-    };
-    QList<Row> rows;
-    if (dayB.valid && !state.isEmpty() && !k.isEmpty()) {
-        // The invoices: the entry invoices behind the bulletin's items from other states, then
-        // the company's complements from other states; each once, in invoice number order.
-        std::vector<InvoiceRow> candidates;
-        const Settlement* last = nullptr;  // an invoice's items come together and lay it out alike
-        for (const EntryItem& e : ownRows(dayValue(kDayEntryItems, dayB.day, deriveEntryItems), c, k)) {
-            const Settlement& st = *e.st;
-            if (&st == last || !st.producer || !st.farmUf || *st.farmUf == state ||
-                !ofGroup(e.species->groupFound, flag, g))
-                continue;
-            last = &st;
-            candidates.push_back(invoiceOf(st));
-        }
-        if (c) {
-            for (const InvoiceRow& r : dayValue(kDayComplements, dayB.day, dayComplements).value(*c))
-                if (r.farmUf && *r.farmUf != state) candidates.push_back(r);
-        }
-        const auto distinct = [](const InvoiceRow* a, const InvoiceRow* b) { return a->distinct() < b->distinct(); };
-        std::set<const InvoiceRow*, decltype(distinct)> seen(distinct);
-        std::vector<const InvoiceRow*> invoices;
-        for (const InvoiceRow& r : candidates)
-            if (seen.insert(&r).second) invoices.push_back(&r);
-        std::stable_sort(invoices.begin(), invoices.end(), [](const InvoiceRow* a, const InvoiceRow* b) {
-            if (a->nfe.has_value() != b->nfe.has_value()) return a->nfe.has_value();
-            if (a->nfe && *a->nfe != *b->nfe) return *a->nfe < *b->nfe;
-            return nz(a->seq) < nz(b->seq);
-        });
-        QSet<qint64> orders, entries;
-        for (const InvoiceRow* i : invoices) {
-            orders.insert(std::llround(nz(i->order)));
-            entries.insert(keyOf(i->seq));
-        }
-
-        QMap<Key3, ProducerInvoices> nfps;
-        if (!orders.isEmpty())
-            nfps = producerInvoices(ownRows(dayValue(kProducerInvoices, dayB.day, deriveProducerInvoices), c, k),
-                                    orders);
-        QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
-        static const QHash<qint64, double> noValues;
-        const QHash<qint64, double>* settled = &noValues;
-        if (!entries.isEmpty()) {
-            const auto& species = ownRows(dayValue(kDaySpeciesIcms, dayB.day, deriveSpeciesIcms), c, k);
-            if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, invoiceOrderKey);
-            if (buffalo || bulletinsInPeriod > 1)
-                scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, invoiceOrderKey,
-                                                 dayValue(kDayScheduleRows, dayB.day, dayOrderSchedules), flag, g);
-            settled = &dayValue(kDaySettled, dayB.day, daySettled);
-        }
-
-        for (const InvoiceRow* inv : invoices) {
-            const InvoiceRow& i = *inv;
-            const qint64 entry = keyOf(i.seq), order = std::llround(nz(i.order));
-            Row r;
-            r.numberNfe = i.nfe;
-            r.serie = i.serie ? *i.serie : QStringLiteral("NFF2");
-            const ProducerInvoices p = nfps.value({order, keyOf(i.producer), keyOf(i.farm)});
-            r.serieIcms = (i.serieIcms ? *i.serieIcms : p.serie).left(3);
-            r.cidade = i.cidadeIcms ? *i.cidadeIcms : p.city;
-            if (nz(i.complement) != 0) {
-                // The complement invoice is its own proof: its tax record gives the figures.
-                r.dataIcms = dayB.day.startOfDay();
-                r.especie = QStringLiteral("NFC");
-                r.documento = i.nfe ? QString::number(std::llround(*i.nfe)) : QString();
-                r.uf = i.uf.value_or(QString());
-                r.base = nz(i.base);
-                r.rate = nz(i.aliquota);
-                r.paid = r.incident = r.credit = nz(i.credited);
-                r.operation = 0;
-            } else {
-                r.dataIcms = i.dataIcms ? *i.dataIcms : p.emission;
-                r.especie = i.especieIcms ? *i.especieIcms : QStringLiteral("NFP");
-                r.documento = i.documentoIcms ? *i.documentoIcms : p.numbers;
-                r.uf = p.uf;
-                // The species figures exist only for a row whose producer invoices were found
-                // (their state selects the schedule).
-                const Key3 k3{entry, order, 0};
-                const bool looked = !p.uf.isEmpty();
-                const SpeciesIcms plain = looked ? summarise(plainRows.value(k3)) : SpeciesIcms{};
-                const SpeciesIcms schedule = looked ? summarise(scheduleRows.value(k3)) : SpeciesIcms{};
-                const SpeciesIcms& rowQuery = buffalo ? schedule : plain;
-                r.base = bulletinsInPeriod <= 1 ? p.totalBase : schedule.scheduleBase;
-                r.rate = p.rate;
-                double credit;
-                if (nz(i.regime) != 0)
-                    credit = rowQuery.icmsTotal;
-                else if (buffalo)
-                    credit = schedule.icmsWithDiscount;
-                else if (bulletinsInPeriod > 1)
-                    credit = nz(i.icmsOrigem);
-                else
-                    credit = plain.icmsWithDiscount;
-                r.paid = credit;
-                if (rowQuery.entryIcms < credit) credit = rowQuery.entryIcms;
-                r.credit = credit;
-                r.operation = settled->value(entry);
-                r.incident = nz(i.aliq) * r.operation / 100.0;
-            }
-            rows.push_back(r);
-        }
-    }
-
+    int written = -1;  // none: no such bulletin
+    // One transaction: the lookups and reads share one snapshot (on the file, under the
+    // write lock it takes) and what is written follows from what was read.
     atomically(driver_, QStringLiteral("erpdb_rel_demonst"), [&] {
+        if (!lookUp(statement(kBulletinExists), bulletinId).isValid()) return;
         if (!file_) lookUp(statement(kHoldBulletin), bulletinId);
+        beginDayRows();
+        const auto c = numberArg(company);
+        const auto g = numberArg(group);
+        const auto flag = numberArg(grouped);
+        const QString k = textArg(kind);
+        const QString state = textArg(uf);
+        const DayBounds dayB = dayBounds(day);
+
+        bool buffalo = false;
+        if (g) buffalo = textArg(lookUp(statement(kGroupName), *g)) == QLatin1String("BUBALINOS");
+        // The statement counts the company's bulletins of the period; the server's period is
+        // the bulletin's day.
+        qint64 bulletinsInPeriod = 0;
+        if (dayB.valid && c) {
+            Sql& q = statement(kBulletinsOfDay);
+            Use use(q);
+            bulletinsInPeriod = static_cast<qint64>(q.bind(1, dayB.from).bind(2, *c).scalar().toDouble());
+        }
+
+        struct Row {
+            QDateTime dataIcms;
+            QString especie, serieIcms, documento, cidade, uf, serie;
+            double base = 0, rate = 0, paid = 0, operation = 0, incident = 0, credit = 0;
+            Num numberNfe;
+        };
+        QList<Row> rows;
+        if (dayB.valid && !state.isEmpty() && !k.isEmpty()) {
+            // The invoices: the entry invoices behind the bulletin's items from other states, then
+            // the company's complements from other states; each once, in invoice number order.
+            std::vector<InvoiceRow> candidates;
+            const Settlement* last = nullptr;  // an invoice's items come together and lay it out alike
+            for (const EntryItem& e : ownRows(dayValue(kDayEntryItems, dayB.day, deriveEntryItems), c, k)) {
+                const Settlement& st = *e.st;
+                if (&st == last || !st.producer || !st.farmUf || *st.farmUf == state ||
+                    !ofGroup(e.species->groupFound, flag, g))
+                    continue;
+                last = &st;
+                candidates.push_back(invoiceOf(st));
+            }
+            if (c) {
+                for (const InvoiceRow& r : dayValue(kDayComplements, dayB.day, dayComplements).value(*c))
+                    if (r.farmUf && *r.farmUf != state) candidates.push_back(r);
+            }
+            const auto distinct = [](const InvoiceRow* a, const InvoiceRow* b) { return a->distinct() < b->distinct(); };
+            std::set<const InvoiceRow*, decltype(distinct)> seen(distinct);
+            std::vector<const InvoiceRow*> invoices;
+            for (const InvoiceRow& r : candidates)
+                if (seen.insert(&r).second) invoices.push_back(&r);
+            std::stable_sort(invoices.begin(), invoices.end(), [](const InvoiceRow* a, const InvoiceRow* b) {
+                if (a->nfe.has_value() != b->nfe.has_value()) return a->nfe.has_value();
+                if (a->nfe && *a->nfe != *b->nfe) return *a->nfe < *b->nfe;
+                return nz(a->seq) < nz(b->seq);
+            });
+            QSet<qint64> orders, entries;
+            for (const InvoiceRow* i : invoices) {
+                orders.insert(std::llround(nz(i->order)));
+                entries.insert(keyOf(i->seq));
+            }
+
+            QMap<Key3, ProducerInvoices> nfps;
+            if (!orders.isEmpty())
+                nfps = producerInvoices(ownRows(dayValue(kProducerInvoices, dayB.day, deriveProducerInvoices), c, k),
+                                        orders);
+            QMap<Key3, QList<SpeciesRow>> plainRows, scheduleRows;
+            static const QHash<qint64, double> noValues;
+            const QHash<qint64, double>* settled = &noValues;
+            if (!entries.isEmpty()) {
+                const auto& species = ownRows(dayValue(kDaySpeciesIcms, dayB.day, deriveSpeciesIcms), c, k);
+                if (!buffalo) plainRows = speciesRows<Key3>(SpeciesList::Orders, species, entries, invoiceOrderKey);
+                if (buffalo || bulletinsInPeriod > 1)
+                    scheduleRows = speciesRows<Key3>(SpeciesList::Schedule, species, entries, invoiceOrderKey,
+                                                     dayValue(kDayScheduleRows, dayB.day, dayOrderSchedules), flag, g);
+                settled = &dayValue(kDaySettled, dayB.day, daySettled);
+            }
+
+            for (const InvoiceRow* inv : invoices) {
+                const InvoiceRow& i = *inv;
+                const qint64 entry = keyOf(i.seq), order = std::llround(nz(i.order));
+                Row r;
+                r.numberNfe = i.nfe;
+                r.serie = i.serie ? *i.serie : QStringLiteral("NFF2");
+                const ProducerInvoices p = nfps.value({order, keyOf(i.producer), keyOf(i.farm)});
+                r.serieIcms = (i.serieIcms ? *i.serieIcms : p.serie).left(3);
+                r.cidade = i.cidadeIcms ? *i.cidadeIcms : p.city;
+                if (nz(i.complement) != 0) {
+                    // The complement invoice is its own proof: its tax record gives the figures.
+                    r.dataIcms = dayB.day.startOfDay();
+                    r.especie = QStringLiteral("NFC");
+                    r.documento = i.nfe ? QString::number(std::llround(*i.nfe)) : QString();
+                    r.uf = i.uf.value_or(QString());
+                    r.base = nz(i.base);
+                    r.rate = nz(i.aliquota);
+                    r.paid = r.incident = r.credit = nz(i.credited);
+                    r.operation = 0;
+                } else {
+                    r.dataIcms = i.dataIcms ? *i.dataIcms : p.emission;
+                    r.especie = i.especieIcms ? *i.especieIcms : QStringLiteral("NFP");
+                    r.documento = i.documentoIcms ? *i.documentoIcms : p.numbers;
+                    r.uf = p.uf;
+                    // The species figures exist only for a row whose producer invoices were found
+                    // (their state selects the schedule).
+                    const Key3 k3{entry, order, 0};
+                    const bool looked = !p.uf.isEmpty();
+                    const SpeciesIcms plain = looked ? summarise(plainRows.value(k3)) : SpeciesIcms{};
+                    const SpeciesIcms schedule = looked ? summarise(scheduleRows.value(k3)) : SpeciesIcms{};
+                    const SpeciesIcms& rowQuery = buffalo ? schedule : plain;
+                    r.base = bulletinsInPeriod <= 1 ? p.totalBase : schedule.scheduleBase;
+                    r.rate = p.rate;
+                    double credit;
+                    if (nz(i.regime) != 0)
+                        credit = rowQuery.icmsTotal;
+                    else if (buffalo)
+                        credit = schedule.icmsWithDiscount;
+                    else if (bulletinsInPeriod > 1)
+                        credit = nz(i.icmsOrigem);
+                    else
+                        credit = plain.icmsWithDiscount;
+                    r.paid = credit;
+                    if (rowQuery.entryIcms < credit) credit = rowQuery.entryIcms;
+                    r.credit = credit;
+                    r.operation = settled->value(entry);
+                    r.incident = nz(i.aliq) * r.operation / 100.0;
+                }
+                rows.push_back(r);
+            }
+        }
+
         Use delUse(statement(kDeleteStatement));
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertStatement));
@@ -1210,10 +1222,12 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             ins.bind(14, cleanAmount(r.incident)).bind(15, cleanAmount(r.credit)).run();
             wrote();
         }
+        written = static_cast<int>(rows.size());
     });
+    if (written < 0) return 0;
     driver_.commit();
     keepDayRows();
-    return static_cast<int>(rows.size());
+    return written;
 }
 
 }  // namespace erpdb

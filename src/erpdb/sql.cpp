@@ -161,14 +161,13 @@ void Sql::clearBindings() {
     for (int i = 0, n = static_cast<int>(st_->parameterNames().size()); i < n; ++i) st_->bind(i, QVariant());
 }
 
-bool Sql::isNull(int col) const {
-    const QVariant v = st_->value(col);
-    return !v.isValid() || v.isNull();
-}
+bool Sql::isNull(int col) const { return st_->isNull(col); }
 
-double Sql::real(int col) const { return st_->value(col).toDouble(); }
+std::optional<double> Sql::number(int col) const { return st_->number(col); }
 
-qint64 Sql::integer(int col) const { return static_cast<qint64>(st_->value(col).toDouble()); }
+double Sql::real(int col) const { return st_->number(col).value_or(0.0); }
+
+qint64 Sql::integer(int col) const { return static_cast<qint64>(real(col)); }
 
 QString Sql::text(int col) const {
     const QVariant v = st_->value(col);

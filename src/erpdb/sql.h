@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Driver;
@@ -52,6 +53,7 @@ public:
     void clearBindings();
 
     bool isNull(int col) const;
+    std::optional<double> number(int col) const;  // empty for NULL
     double real(int col) const;  // NULL reads as 0
     qint64 integer(int col) const;
     QString text(int col) const;  // NULL reads as empty

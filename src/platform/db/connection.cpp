@@ -10,6 +10,15 @@ namespace db {
 
 Statement::~Statement() = default;
 void Statement::reset() {}
+bool Statement::isNull(int index) const {
+    const QVariant v = value(index);
+    return !v.isValid() || v.isNull();
+}
+std::optional<double> Statement::number(int index) const {
+    const QVariant v = value(index);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toDouble();
+}
 void Statement::readRow(QVariant* out) const {
     for (int i = 0, n = columnCount(); i < n; ++i) out[i] = value(i);
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/export.h"
@@ -33,6 +34,10 @@ public:
     // Moves to the next row; false after the last.
     virtual bool fetch() = 0;
     virtual QVariant value(int index) const = 0;
+    // A cell as value() gives it, for readers that take numbers or only ask for NULL
+    // without building a variant.
+    virtual bool isNull(int index) const;
+    virtual std::optional<double> number(int index) const;  // empty for NULL
     // The whole current row into out[0 .. columnCount()), as value() gives each.
     virtual void readRow(QVariant* out) const;
     virtual qint64 rowsAffected() const = 0;

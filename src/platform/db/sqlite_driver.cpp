@@ -228,6 +228,23 @@ public:
 
     QVariant value(int index) const override { return cell(index); }
 
+    bool isNull(int index) const override { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
+
+    std::optional<double> number(int index) const override {
+        switch (sqlite3_column_type(stmt_, index)) {
+        case SQLITE_NULL:
+            return std::nullopt;
+        case SQLITE_INTEGER:
+            infer(index, FieldKind::Number);
+            return static_cast<double>(sqlite3_column_int64(stmt_, index));
+        case SQLITE_FLOAT:
+            infer(index, FieldKind::Number);
+            return sqlite3_column_double(stmt_, index);
+        default:
+            return cell(index).toDouble();
+        }
+    }
+
     void readRow(QVariant* out) const override {
         for (int i = 0, n = static_cast<int>(columns_.size()); i < n; ++i) out[i] = cell(i);
     }
