@@ -156,20 +156,21 @@ enum ComplementColumn {
     CP_TAX_RATE, CP_CREDITED, CP_COMPANY
 };
 
-// Replacing a bulletin's printed rows and statement rows; their keys come from the
-// sequences the grids use (the dialect's sequence function).
+// Replacing a bulletin's printed rows and statement rows; their keys (?1) come from the
+// sequences the grids use.
 const char* const kDeletePrinted = "DELETE FROM \"KAVRO_PEC.REL_BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1";
+const char* const kPrintedSequence = "KAVRO_PEC.SQ_REL_BOLETIM_ABATE";
 const char* const kInsertPrinted =
     "INSERT INTO \"KAVRO_PEC.REL_BOLETIM_ABATE\" (ID_REL_BOLETIM_ABATE, ID_BOLETIM_ABATE, LOCALIDADE_UF,"
     " DESCRICAO_ESPECIE_GRUPO, DESCRICAO_ESPECIE_GADO, QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PESO,"
-    " VALOR_CREDITO) VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_BOLETIM_ABATE'), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+    " VALOR_CREDITO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 const char* const kDeleteStatement = "DELETE FROM \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" WHERE ID_BOLETIM_ABATE = ?1";
+const char* const kStatementSequence = "KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS";
 const char* const kInsertStatement =
     "INSERT INTO \"KAVRO_PEC.REL_DEMONSTRATIVO_ICMS\" (ID_REL_DEMONSTRATIVO_ICMS, ID_BOLETIM_ABATE, DATA_ICMS,"
     " ESPECIE_ICMS, SERIE_ICMS, DOCUMENTO_ICMS, CIDADE_ICMS, UF, BASE_CALCULO, ALIQUOTA_ICMS, ICMS_PAGO,"
     " NUMERO_NFE, SERIE, VALOR_OPERACAO, ICMS_INCIDENTE, CONTA_GRAFICA)"
-    " VALUES (ORA_NEXTVAL('KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS'), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
-    " ?13, ?14, ?15)";
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 
 // ---- the day's rows, read into their own types ----------------------------------------------
 
@@ -1047,12 +1048,14 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertPrinted));
         Sql& ins = *insUse;
-        for (const Row& r : rows) {
-            ins.bind(1, bulletinId);
-            ins.bind(2, r.locality).bind(3, groupName).bind(4, r.species.left(30));
-            ins.bind(5, cleanAmount(r.heads));
-            ins.bind(6, cleanAmount(r.heads > 0 ? r.value / r.heads : 0.0));
-            ins.bind(7, cleanAmount(r.value)).bind(8, cleanAmount(r.weight)).bind(9, cleanAmount(r.credit));
+        const QList<qint64> ids = nextValues(QLatin1String(kPrintedSequence), static_cast<int>(rows.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            ins.bind(1, ids[i]).bind(2, bulletinId);
+            ins.bind(3, r.locality).bind(4, groupName).bind(5, r.species.left(30));
+            ins.bind(6, cleanAmount(r.heads));
+            ins.bind(7, cleanAmount(r.heads > 0 ? r.value / r.heads : 0.0));
+            ins.bind(8, cleanAmount(r.value)).bind(9, cleanAmount(r.weight)).bind(10, cleanAmount(r.credit));
             ins.run();
             wrote();
         }
@@ -1209,17 +1212,19 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
         (*delUse).bind(1, bulletinId).run();
         Use insUse(statement(kInsertStatement));
         Sql& ins = *insUse;
-        for (const Row& r : rows) {
-            ins.bind(1, bulletinId);
-            ins.bind(2, storedOrNull(r.dataIcms)).bind(3, r.especie).bind(4, r.serieIcms);
-            ins.bind(5, r.documento).bind(6, r.cidade.left(60)).bind(7, r.uf);
-            ins.bind(8, cleanAmount(r.base)).bind(9, cleanAmount(r.rate)).bind(10, cleanAmount(r.paid));
+        const QList<qint64> ids = nextValues(QLatin1String(kStatementSequence), static_cast<int>(rows.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            ins.bind(1, ids[i]).bind(2, bulletinId);
+            ins.bind(3, storedOrNull(r.dataIcms)).bind(4, r.especie).bind(5, r.serieIcms);
+            ins.bind(6, r.documento).bind(7, r.cidade.left(60)).bind(8, r.uf);
+            ins.bind(9, cleanAmount(r.base)).bind(10, cleanAmount(r.rate)).bind(11, cleanAmount(r.paid));
             if (r.numberNfe)
-                ins.bind(11, *r.numberNfe);
+                ins.bind(12, *r.numberNfe);
             else
-                ins.bindNull(11);
-            ins.bind(12, r.serie.left(5)).bind(13, cleanAmount(r.operation));
-            ins.bind(14, cleanAmount(r.incident)).bind(15, cleanAmount(r.credit)).run();
+                ins.bindNull(12);
+            ins.bind(13, r.serie.left(5)).bind(14, cleanAmount(r.operation));
+            ins.bind(15, cleanAmount(r.incident)).bind(16, cleanAmount(r.credit)).run();
             wrote();
         }
         written = static_cast<int>(rows.size());

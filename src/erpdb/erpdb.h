@@ -165,6 +165,9 @@ public:
 
     // The next value of a sequence (through the dialect's sequences).
     qint64 nextValue(const QString& sequence);
+    // count values of a sequence taken at once, in order: what a routine writing many rows
+    // numbers them with.
+    QList<qint64> nextValues(const QString& sequence, int count);
 
     // Called between the writes of the generating routines (tests use it to stop a
     // process in the middle of a generation).

@@ -367,6 +367,36 @@ qint64 Session::nextValue(const QString& sequence) {
     return static_cast<qint64>(std::llround(v.toDouble()));
 }
 
+namespace {
+// On the file the dialect takes a run of values in one write and says its first and last;
+// the server hands them out one by one (with other sessions' in between), in one statement.
+const char* const kTakeValues = "SELECT ORA_NEXTVAL(?1, ?2)";
+const char* const kLastValue = "SELECT ORA_CURRVAL(?1)";
+const char* const kServerValues = "SELECT ORA_NEXTVAL(?1) FROM generate_series(1, ?2)";
+}  // namespace
+
+QList<qint64> Session::nextValues(const QString& sequence, int count) {
+    QList<qint64> values;
+    if (count <= 0) return values;
+    values.reserve(count);
+    const QString name = sequence.trimmed().toUpper();
+    if (file_) {
+        Sql& take = statement(kTakeValues);
+        const qint64 first = std::llround(take.bind(1, name).bind(2, count).scalar().toDouble());
+        Sql& current = statement(kLastValue);
+        const qint64 last = std::llround(current.bind(1, name).scalar().toDouble());
+        const qint64 step = count > 1 ? (last - first) / (count - 1) : 0;
+        for (int i = 0; i < count; ++i) values << first + i * step;
+        return values;
+    }
+    Sql& q = statement(kServerValues);
+    q.bind(1, name).bind(2, count);
+    while (q.step()) values << q.integer(0);
+    q.reset();
+    if (values.size() != count) throw core::Error(QStringLiteral("ORA-02289: sequence does not exist"));
+    return values;
+}
+
 // ---- installation ------------------------------------------------------------------------------
 
 namespace {

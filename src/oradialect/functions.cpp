@@ -982,10 +982,18 @@ void fnExtract(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---------------------------------------------------------------- sequences and ROWNUM
 
-void fnNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// ORA_NEXTVAL(name[, count]): with a count, the first of that many values taken at once.
+void fnNextval(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     qint64 v = 0;
     QString err;
-    if (!state(ctx)->nextValue(text(argv[0]), v, err)) {
+    const qint64 count = argc > 1 ? sqlite3_value_int64(argv[1]) : 1;
+    if (count < 1) {
+        fail(ctx, QStringLiteral("ORA-08004: sequence %1.NEXTVAL: %2 values cannot be taken")
+                      .arg(text(argv[0]).trimmed().toUpper())
+                      .arg(count));
+        return;
+    }
+    if (!state(ctx)->nextValue(text(argv[0]), v, err, count)) {
         fail(ctx, err);
         return;
     }
@@ -1113,6 +1121,7 @@ void OracleFunctions::install() {
         {"ORA_DATE_DIFF", 2, fnDateDiff, true},
         {"ORA_SYSDATE", 1, fnSysdate, false},
         {"ORA_NEXTVAL", 1, fnNextval, false},
+        {"ORA_NEXTVAL", 2, fnNextval, false},
         {"ORA_CURRVAL", 1, fnCurrval, false},
         {"ORA_ROWNUM_LIMIT", 2, fnRownumLimit, true},
     };
@@ -1194,7 +1203,7 @@ QString OracleFunctions::resolveSequence(const QString& name) {
     return found.size() == 1 ? found.front() : upper;
 }
 
-bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& error) {
+bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& error, qint64 count) {
     const QString name = resolveSequence(rawName);
     const auto missing = [&] {
         return QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(rawName.trimmed().toUpper());
@@ -1233,7 +1242,7 @@ bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& 
     sqlite3_reset(select_);
     const auto hw = highWater_.constFind(name);
     if (hw != highWater_.constEnd()) last = increment > 0 ? std::max(last, hw.value()) : std::min(last, hw.value());
-    const qint64 next = last + increment;
+    const qint64 next = last + increment * count;
     sqlite3_reset(update_);
     sqlite3_bind_text(update_, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(update_, 2, next);
@@ -1247,7 +1256,7 @@ bool OracleFunctions::nextValue(const QString& rawName, qint64& value, QString& 
     highWater_.insert(name, next);
     current_.insert(name, next);
     current_.insert(rawName.trimmed().toUpper(), next);
-    value = next;
+    value = last + increment;
     return true;
 }
 

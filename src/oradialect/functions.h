@@ -30,7 +30,9 @@ public:
     // Sequences. Values handed out are remembered, so a rolled-back counter never gives
     // the same value again on this connection.
     bool createSequence(const QString& name, qint64 startWith, qint64 increment, QString& error);
-    bool nextValue(const QString& name, qint64& value, QString& error);
+    // count > 1 takes that many values at once: value is the first, the others follow it by
+    // the sequence's increment, and the current value is the last.
+    bool nextValue(const QString& name, qint64& value, QString& error, qint64 count = 1);
     bool currentValue(const QString& name, qint64& value, QString& error) const;
     bool ensureSequenceTable(QString& error);
 
