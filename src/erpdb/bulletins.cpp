@@ -44,7 +44,7 @@ const char* const kDaySettlements =
     "       NE.COMPLEMENTO, NE.TIPO, ANF.TIPO_NOTA, AC.ID_ACERTO, AC.CANCELADO, AC.ICMS_ORIGEM, AC.DATA_ICMS,"
     "       AC.CIDADE_ICMS, AC.ESPECIE_ICMS, AC.DOCUMENTO_ICMS, AC.SERIE_ICMS, AC.VALOR_BRUTO,"
     "       OC.ID_ORDEM_COMPRA_GADO, OC.CODIGO_EMPRESA, OC.TIPO_ABATE, PPD.ID_PROPRIEDADE_RURAL, CEP.CEP,"
-    "       CID.ID_CIDADE, CID.UF, FORN.ID_ENTIDADE, ENT.REGIME_ESPECIAL"
+    "       CID.ID_CIDADE, CID.UF, FORN.ID_ENTIDADE, ENT.REGIME_ESPECIAL, CID.DESCRICAO"
     "  FROM \"KAVRO_MAT.NOTA_ENTRADA\" NE"
     "  JOIN \"KAVRO_PEC.ACERTO_NOTA_FISCAL\" ANF ON ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA"
     "  JOIN \"KAVRO_PEC.ACERTO\" AC ON AC.ID_ACERTO = ANF.ID_ACERTO"
@@ -58,7 +58,7 @@ const char* const kDaySettlements =
 enum SettlementColumn {
     ST_ENTRY, ST_NUMBER, ST_SERIE, ST_ENTRY_RATE, ST_FARM, ST_COMPLEMENT, ST_TIPO, ST_NOTE_KIND, ST_SETTLEMENT,
     ST_CANCELLED, ST_ICMS_ORIGIN, ST_ICMS_DATE, ST_ICMS_CITY, ST_ICMS_KIND, ST_ICMS_DOCUMENT, ST_ICMS_SERIE, ST_GROSS,
-    ST_ORDER, ST_COMPANY, ST_KIND, ST_PROPERTY, ST_CEP, ST_CITY, ST_FARM_UF, ST_PRODUCER, ST_SPECIAL
+    ST_ORDER, ST_COMPANY, ST_KIND, ST_PROPERTY, ST_CEP, ST_CITY, ST_FARM_UF, ST_PRODUCER, ST_SPECIAL, ST_CITY_NAME
 };
 
 // The slaughter-lot weights per species of the day's settlements, with the lot's order.
@@ -82,16 +82,14 @@ const char* const kDayItems =
 enum ItemColumn { IT_ENTRY, IT_SPECIES, IT_HEADS, IT_UNIT, IT_RATE, IT_TOTAL };
 
 // The producer invoices of the orders of the day's entry invoices, one row per item (one
-// without items), with the farm's city when found.
+// without items). Their farms' cities are those the day's entry invoices found for the same
+// farms (a producer invoice is issued from the farm the cattle left), looked up apart for
+// any other farm (kFarmCity).
 const char* const kDayProducerNotes =
     "SELECT NFP.ID_NOTA_FISCAL_PRODUTOR, NFP.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, NFP.ID_PROPRIEDADE_RURAL,"
     "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS, NFP.VALOR_TOTAL,"
-    "       NFP.VALOR_ICMS, PPR.ID_PROPRIEDADE_RURAL, CEP.CEP, CID.ID_CIDADE, CID.DESCRICAO, CID.UF,"
-    "       INFP.ID_NOTA_FISCAL_PRODUTOR, INFP.ID_ESPECIE_GADO, INFP.VALOR, INFP.QUANTIDADE"
+    "       NFP.VALOR_ICMS, INFP.ID_NOTA_FISCAL_PRODUTOR, INFP.ID_ESPECIE_GADO, INFP.VALOR, INFP.QUANTIDADE"
     "  FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" NFP"
-    "  LEFT JOIN \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR ON PPR.ID_PROPRIEDADE_RURAL = NFP.ID_PROPRIEDADE_RURAL"
-    "  LEFT JOIN \"KAVRO_FIN.CEP\" CEP ON CEP.CEP = PPR.CEP"
-    "  LEFT JOIN \"KAVRO_FIN.CIDADE\" CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE"
     "  LEFT JOIN \"KAVRO_PEC.ITEM_NOTA_FISCAL_PRODUTOR\" INFP"
     "         ON INFP.ID_NOTA_FISCAL_PRODUTOR = NFP.ID_NOTA_FISCAL_PRODUTOR"
     " WHERE NFP.ID_ORDEM_COMPRA_GADO IN (SELECT AC.ID_ORDEM_COMPRA_GADO"
@@ -99,9 +97,17 @@ const char* const kDayProducerNotes =
     "        WHERE ANF.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND AC.ID_ACERTO = ANF.ID_ACERTO"
     "          AND NE.DATA_EMISSAO >= ?1 AND NE.DATA_EMISSAO < ?2)";
 enum NoteColumn {
-    NF_ID, NF_ORDER, NF_ENTITY, NF_FARM, NF_NUMBER, NF_EMISSION, NF_SERIE, NF_RATE, NF_TOTAL, NF_ICMS, NF_PROPERTY,
-    NF_CEP, NF_CITY, NF_CITY_NAME, NF_UF, NF_ITEM, NF_SPECIES, NF_VALUE, NF_HEADS
+    NF_ID, NF_ORDER, NF_ENTITY, NF_FARM, NF_NUMBER, NF_EMISSION, NF_SERIE, NF_RATE, NF_TOTAL, NF_ICMS, NF_ITEM,
+    NF_SPECIES, NF_VALUE, NF_HEADS
 };
+// A farm with its postal code and city when found (no row: the farm is not found).
+const char* const kFarmCity =
+    "SELECT PPR.ID_PROPRIEDADE_RURAL, CEP.CEP, CID.ID_CIDADE, CID.DESCRICAO, CID.UF"
+    "  FROM \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR"
+    "  LEFT JOIN \"KAVRO_FIN.CEP\" CEP ON CEP.CEP = PPR.CEP"
+    "  LEFT JOIN \"KAVRO_FIN.CIDADE\" CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE"
+    " WHERE PPR.ID_PROPRIEDADE_RURAL = ?1";
+enum FarmCityColumn { FC_PROPERTY, FC_CEP, FC_CITY, FC_CITY_NAME, FC_UF };
 
 // The species with their group when found, and the purchase schedules' ICMS discount per
 // species and state: small tables, read whole.
@@ -251,6 +257,7 @@ struct Settlement {
     Num city;
     Text farmUf;
     Num producer, special;
+    Text cityName;
 };
 
 Settlement readSettlement(const Sql& q) {
@@ -262,7 +269,8 @@ Settlement readSettlement(const Sql& q) {
             .icmsDocument = text(q, ST_ICMS_DOCUMENT), .icmsSerie = text(q, ST_ICMS_SERIE), .gross = num(q, ST_GROSS),
             .order = num(q, ST_ORDER), .company = num(q, ST_COMPANY), .kind = text(q, ST_KIND),
             .property = num(q, ST_PROPERTY), .cepFound = found(q, ST_CEP), .city = num(q, ST_CITY),
-            .farmUf = text(q, ST_FARM_UF), .producer = num(q, ST_PRODUCER), .special = num(q, ST_SPECIAL)};
+            .farmUf = text(q, ST_FARM_UF), .producer = num(q, ST_PRODUCER), .special = num(q, ST_SPECIAL),
+            .cityName = text(q, ST_CITY_NAME)};
 }
 
 // A settlement the day's lists take: not cancelled (NULL counts as cancelled), of a plain
@@ -288,24 +296,29 @@ Item readItem(const Sql& q) {
     return {num(q, IT_ENTRY), num(q, IT_SPECIES), num(q, IT_HEADS), num(q, IT_UNIT), num(q, IT_RATE), num(q, IT_TOTAL)};
 }
 
+// A farm as a row joined to it finds it: its id when the farm is found, its postal code's
+// city and the city's name and state when found.
+struct FarmCity {
+    Num property;
+    bool cepFound = false;
+    Num city;
+    Text cityName, uf;
+};
+
 struct ProducerNote {
     Num id, order, entity, farm, number;
     Date emission;
     Text serie;
-    Num rate, total, icms, property;
-    bool cepFound = false;
-    Num city;
-    Text cityName, uf;
+    Num rate, total, icms;
     bool hasItem = false;
     Num species, value, heads;
+    FarmCity farmCity;  // of farm
 };
 ProducerNote readProducerNote(const Sql& q) {
     return {.id = num(q, NF_ID), .order = num(q, NF_ORDER), .entity = num(q, NF_ENTITY), .farm = num(q, NF_FARM),
             .number = num(q, NF_NUMBER), .emission = date(q, NF_EMISSION), .serie = text(q, NF_SERIE),
-            .rate = num(q, NF_RATE), .total = num(q, NF_TOTAL), .icms = num(q, NF_ICMS),
-            .property = num(q, NF_PROPERTY), .cepFound = found(q, NF_CEP), .city = num(q, NF_CITY),
-            .cityName = text(q, NF_CITY_NAME), .uf = text(q, NF_UF), .hasItem = found(q, NF_ITEM),
-            .species = num(q, NF_SPECIES), .value = num(q, NF_VALUE), .heads = num(q, NF_HEADS)};
+            .rate = num(q, NF_RATE), .total = num(q, NF_TOTAL), .icms = num(q, NF_ICMS), .hasItem = found(q, NF_ITEM),
+            .species = num(q, NF_SPECIES), .value = num(q, NF_VALUE), .heads = num(q, NF_HEADS), .farmCity = {}};
 }
 
 struct Species {
@@ -332,7 +345,24 @@ Rows<Settlement> daySettlements(Session& s, const QDate& day) {
 Rows<Lot> dayLots(Session& s, const QDate& day) { return readDay(s, kDayLots, day, readLot); }
 Rows<Item> dayItems(Session& s, const QDate& day) { return readDay(s, kDayItems, day, readItem); }
 Rows<ProducerNote> dayProducerNotes(Session& s, const QDate& day) {
-    return readDay(s, kDayProducerNotes, day, readProducerNote);
+    Rows<ProducerNote> notes = readDay(s, kDayProducerNotes, day, readProducerNote);
+    QHash<double, FarmCity> farms;  // the day's entry invoices' farms, then any other
+    for (const Settlement& st : s.dayValue(kDaySettlements, day, daySettlements))
+        if (st.farm) farms.insert(*st.farm, {st.property, st.cepFound, st.city, st.cityName, st.farmUf});
+    for (ProducerNote& nf : notes) {
+        if (!nf.farm) continue;  // no farm: none found
+        auto it = farms.constFind(*nf.farm);
+        if (it == farms.cend()) {
+            Use use(s.statement(kFarmCity));
+            Sql& q = *use;
+            q.bind(1, *nf.farm);
+            FarmCity farm;
+            if (q.step()) farm = {num(q, FC_PROPERTY), found(q, FC_CEP), num(q, FC_CITY), text(q, FC_CITY_NAME), text(q, FC_UF)};
+            it = farms.insert(*nf.farm, farm);
+        }
+        nf.farmCity = *it;
+    }
+    return notes;
 }
 Rows<Species> speciesTable(Session& s, const QDate&) {
     Use use(s.statement(kSpeciesTable));
@@ -485,7 +515,7 @@ ByOwner<ProducerInvoiceRow> deriveProducerInvoices(Session& s, const QDate& day)
         if (!nf.id || seen.contains(*nf.id)) continue;
         seen.insert(*nf.id);
         const auto order = nf.order ? orderAt.constFind(*nf.order) : orderAt.cend();
-        if (order == orderAt.cend() || !nf.property || !nf.cepFound || !nf.city) continue;
+        if (order == orderAt.cend() || !nf.farmCity.property || !nf.farmCity.cepFound || !nf.farmCity.city) continue;
         rows.push_back({*order, &nf});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const ProducerInvoiceRow& a, const ProducerInvoiceRow& b) {
@@ -652,14 +682,14 @@ QMap<Key3, ProducerInvoices> producerInvoices(const std::vector<ProducerInvoiceR
         const ProducerNote& nf = *row.nf;
         const qint64 order = keyOf(row.oc->order);
         if (!orders.contains(order)) continue;
-        ProducerInvoices& r = out[{order, keyOf(nf.entity), keyOf(nf.property)}];
+        ProducerInvoices& r = out[{order, keyOf(nf.entity), keyOf(nf.farmCity.property)}];
         r.found = true;
         r.list.push_back(static_cast<qint64>(std::llround(nz(nf.number))));
         r.emission = nf.emission ? *nf.emission : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
         r.serie = nf.serie.value_or(QString());
         r.rate = nz(nf.rate);
-        r.city = nf.cityName.value_or(QString());
-        r.uf = nf.uf.value_or(QString());
+        r.city = nf.farmCity.cityName.value_or(QString());
+        r.uf = nf.farmCity.uf.value_or(QString());
         r.totalBase += nz(nf.total);
         r.totalIcms += nz(nf.icms);
     }
