@@ -82,9 +82,8 @@ const char* const kDayItems =
 enum ItemColumn { IT_ENTRY, IT_SPECIES, IT_HEADS, IT_UNIT, IT_RATE, IT_TOTAL };
 
 // The producer invoices of the orders of the day's entry invoices, one row per item (one
-// without items). Their farms' cities are those the day's entry invoices found for the same
-// farms (a producer invoice is issued from the farm the cattle left), looked up apart for
-// any other farm (kFarmCity).
+// without items). A producer invoice counts for the entry invoices of its own farm, so its
+// farm's city is the one those found (dayProducerNotes).
 const char* const kDayProducerNotes =
     "SELECT NFP.ID_NOTA_FISCAL_PRODUTOR, NFP.ID_ORDEM_COMPRA_GADO, NFP.ID_ENTIDADE, NFP.ID_PROPRIEDADE_RURAL,"
     "       NFP.NUMERO_NOTA_FISCAL_PRODUTOR, NFP.DATA_EMISSAO, NFP.SERIE, NFP.ALIQUOTA_ICMS, NFP.VALOR_TOTAL,"
@@ -100,14 +99,6 @@ enum NoteColumn {
     NF_ID, NF_ORDER, NF_ENTITY, NF_FARM, NF_NUMBER, NF_EMISSION, NF_SERIE, NF_RATE, NF_TOTAL, NF_ICMS, NF_ITEM,
     NF_SPECIES, NF_VALUE, NF_HEADS
 };
-// A farm with its postal code and city when found (no row: the farm is not found).
-const char* const kFarmCity =
-    "SELECT PPR.ID_PROPRIEDADE_RURAL, CEP.CEP, CID.ID_CIDADE, CID.DESCRICAO, CID.UF"
-    "  FROM \"KAVRO_PEC.PROPRIEDADE_RURAL\" PPR"
-    "  LEFT JOIN \"KAVRO_FIN.CEP\" CEP ON CEP.CEP = PPR.CEP"
-    "  LEFT JOIN \"KAVRO_FIN.CIDADE\" CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE"
-    " WHERE PPR.ID_PROPRIEDADE_RURAL = ?1";
-enum FarmCityColumn { FC_PROPERTY, FC_CEP, FC_CITY, FC_CITY_NAME, FC_UF };
 
 // The species with their group when found, and the purchase schedules' ICMS discount per
 // species and state: small tables, read whole.
@@ -346,24 +337,16 @@ Rows<Lot> dayLots(Session& s, const QDate& day) { return readDay(s, kDayLots, da
 Rows<Item> dayItems(Session& s, const QDate& day) { return readDay(s, kDayItems, day, readItem); }
 Rows<ProducerNote> dayProducerNotes(Session& s, const QDate& day) {
     Rows<ProducerNote> notes = readDay(s, kDayProducerNotes, day, readProducerNote);
-    QHash<double, FarmCity> farms;  // the day's entry invoices' farms, then any other
+    QHash<double, FarmCity> farms;  // of the day's entry invoices
     for (const Settlement& st : s.dayValue(kDaySettlements, day, daySettlements))
         if (st.farm) farms.insert(*st.farm, {st.property, st.cepFound, st.city, st.cityName, st.farmUf});
-    for (ProducerNote& nf : notes) {
-        if (!nf.farm) continue;  // no farm: none found
-        auto it = farms.constFind(*nf.farm);
-        if (it == farms.cend()) {
-            Use use(s.statement(kFarmCity));
-            Sql& q = *use;
-            q.bind(1, *nf.farm);
-            FarmCity farm;
-            if (q.step()) farm = {num(q, FC_PROPERTY), found(q, FC_CEP), num(q, FC_CITY), text(q, FC_CITY_NAME), text(q, FC_UF)};
-            it = farms.insert(*nf.farm, farm);
-        }
-        nf.farmCity = *it;
-    }
+    // A farm no entry invoice of the day names stays not found: its producer invoices match
+    // no entry invoice.
+    for (ProducerNote& nf : notes)
+        if (nf.farm) nf.farmCity = farms.value(*nf.farm);
     return notes;
 }
+
 Rows<Species> speciesTable(Session& s, const QDate&) {
     Use use(s.statement(kSpeciesTable));
     return readAll(*use, readSpecies);

@@ -218,6 +218,7 @@ private:
     QDate keptDay_;
     QHash<const char*, std::shared_ptr<const void>> dayValues_;
     QPair<qint64, qint64> dayStamp_{-1, -1};  // the database's change counters when kept
+    qint64 beganVersion_ = -1;                 // what others had committed when a routine began
     QPair<qint64, qint64> changeStamp();
     std::function<void()> writeHook_;
 };

@@ -339,6 +339,7 @@ QPair<qint64, qint64> Session::changeStamp() {
 
 void Session::beginDayRows() {
     const auto now = changeStamp();
+    beganVersion_ = now.second;
     if (file_ && now == dayStamp_) return;
     dayValues_.clear();
     // Rows read while a transaction is open may yet be rolled back: they are good only once
@@ -346,7 +347,11 @@ void Session::beginDayRows() {
     dayStamp_ = file_ && file_->autocommit() ? now : qMakePair(qint64(-1), qint64(-1));
 }
 
-void Session::keepDayRows() { dayStamp_ = changeStamp(); }
+// What others committed is taken as it was when the routine began: a commit of theirs since
+// (after the routine's own, before this) is not in the rows kept.
+void Session::keepDayRows() {
+    if (file_) dayStamp_ = {file_->totalChanges(), beganVersion_};
+}
 
 // ---- sequences ------------------------------------------------------------------------------
 
