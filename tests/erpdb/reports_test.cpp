@@ -311,3 +311,42 @@ TEST(ErpPrintedRows, ChangesBetweenCallsAreSeen) {
     EXPECT_EQ(heads(), 10);
 }
 
+
+// A producer invoice counts for the entry invoices of its own farm: one issued from a farm
+// that no entry invoice of the day names lends them neither its ICMS nor its numbers.
+TEST(ErpStatementRows, AProducerInvoiceOfAnotherFarmIsNotTheEntryInvoices) {
+    ErpFixture erp;
+    erp.addCompany({.code = 1, .uf = "SP"});
+    const qint64 b = erp.addBulletin({.day = kDay});
+    erp.setSchedule(ErpFixture::kBoi, "MS", 10);
+    auto p = erp.addPurchase({.day = kDay, .farmUf = "MS",
+                              .items = {{.species = ErpFixture::kBoi, .heads = 10, .unitValue = 1000}},
+                              .entryNumber = 10});
+    const auto matched = [&] {
+        EXPECT_EQ(erp.session().relatorioBoletimAbate(b, kDay, 1, ErpFixture::kBovinos, 1, "P"), 1);
+        EXPECT_EQ(erp.session().relatorioDemonstIcms(b, kDay, 1, ErpFixture::kBovinos, "SP", 1, "P"), 1);
+        return std::make_pair(printedRows(erp, b), statementRows(erp, b));
+    };
+    // Its own farm: 10000 + 1200 ICMS taxed, 1080 after the schedule's 10%.
+    auto [printed, statement] = matched();
+    expectRows(printed, {{"FE", "BOVINOS", "BOI", 10, 1120, 11200, 2500, 1080}});
+    const QString number = erp.scalar("SELECT NUMERO_NOTA_FISCAL_PRODUTOR FROM \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\""
+                                      " WHERE ID_NOTA_FISCAL_PRODUTOR = ?1",
+                                      {p.producerInvoices[0]})
+                               .toString();
+    EXPECT_EQ(statement[0].documento, number);
+    EXPECT_EQ(statement[0].uf, QStringLiteral("MS"));
+    EXPECT_DOUBLE_EQ(statement[0].paid, 1080);
+
+    auto elsewhere = erp.addPurchase({.day = kDay.addDays(-1), .farmUf = "MS"});
+    erp.exec("UPDATE \"KAVRO_PEC.NOTA_FISCAL_PRODUTOR\" SET ID_PROPRIEDADE_RURAL = ?2 WHERE ID_NOTA_FISCAL_PRODUTOR = ?1",
+             {p.producerInvoices[0], elsewhere.farm});
+    std::tie(printed, statement) = matched();
+    // The item keeps its own value and credit (12% of 10000) ...
+    expectRows(printed, {{"FE", "BOVINOS", "BOI", 10, 1000, 10000, 2500, 1200}});
+    // ... and the statement row has no producer invoice to show.
+    EXPECT_EQ(statement[0].documento, QStringLiteral("0"));
+    EXPECT_EQ(statement[0].uf, QString());
+    EXPECT_DOUBLE_EQ(statement[0].paid, 0);
+    EXPECT_DOUBLE_EQ(statement[0].operation, 10000);
+}

@@ -11,6 +11,7 @@
 
 #include "erpdb/demo.h"
 #include "erpdb/erpdb.h"
+#include "erpdb/sql.h"
 #include "platform/core/error.h"
 #include "platform/db/connection.h"
 #include "platform/db/postgres_driver.h"
@@ -157,6 +158,32 @@ TEST_F(ErpServerTest, TheDemoAndTheRoutinesWriteTheSameRowsOnBothEngines) {
     EXPECT_EQ(outcomes[0], outcomes[1]);
     EXPECT_GE(outcomes[1].count(QStringLiteral("created")), 2);
     expectSameTables(*file, *conn, "after generating and printing");
+}
+
+// A routine writing many rows takes their keys at once: the same run of values on both
+// engines, never handed out again, not even after a rollback.
+TEST_F(ErpServerTest, SeveralValuesOfASequenceAreTakenAtOnce) {
+    buildBoth(smallDemo());
+    const QString sequence = QStringLiteral("KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS");
+    for (auto [session, connection] : {std::pair{fileSession.get(), file.get()}, std::pair{serverSession.get(), conn.get()}}) {
+        const char* engine = connection == file.get() ? "file" : "server";
+        const qint64 first = session->nextValue(sequence);
+        EXPECT_EQ(session->nextValues(sequence, 3), (QList<qint64>{first + 1, first + 2, first + 3})) << engine;
+        EXPECT_EQ(session->nextValue(sequence), first + 4) << engine;
+        EXPECT_TRUE(session->nextValues(sequence, 0).isEmpty()) << engine;
+        connection->driver().startTransaction();
+        EXPECT_EQ(session->nextValues(sequence, 2), (QList<qint64>{first + 5, first + 6})) << engine;
+        connection->driver().rollback();
+        EXPECT_EQ(session->nextValues(sequence, 1), QList<qint64>{first + 7}) << engine;
+    }
+    // The file's function refuses a run of no values.
+    erpdb::Sql none(file->driver(), "SELECT ORA_NEXTVAL('KAVRO_PEC.SQ_REL_DEMONSTRATIVO_ICMS', 0)");
+    try {
+        none.scalar();
+        ADD_FAILURE() << "no values taken";
+    } catch (const core::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-08004"))) << qPrintable(e.message());
+    }
 }
 
 TEST_F(ErpServerTest, TheServerFunctionsAnswerAsTheFilesDo) {
