@@ -948,18 +948,29 @@ int Session::gerarBoletimAbate(const QVariant& day, const QVariant& company, con
 
 // ---- printed bulletin rows ---------------------------------------------------------------------
 
-int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day, const QVariant& company,
-                                   const QVariant& group, const QVariant& grouped, const QVariant& kind) {
+int Session::replaceBulletinRows(const QVariant& bulletin, const QString& savepoint,
+                                 const std::function<int(qint64)>& write) {
     const auto id = numberArg(bulletin);
     if (!id) return 0;
     const qint64 bulletinId = std::llround(*id);
     int written = -1;  // none: no such bulletin
     // One transaction: the lookups and reads share one snapshot (on the file, under the
     // write lock it takes) and what is written follows from what was read.
-    atomically(driver_, QStringLiteral("erpdb_rel_boletim"), [&] {
+    atomically(driver_, savepoint, [&] {
         if (!lookUp(statement(kBulletinExists), bulletinId).isValid()) return;
         if (!file_) lookUp(statement(kHoldBulletin), bulletinId);
         beginDayRows();
+        written = write(bulletinId);
+    });
+    if (written < 0) return 0;
+    driver_.commit();
+    keepDayRows();
+    return written;
+}
+
+int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day, const QVariant& company,
+                                   const QVariant& group, const QVariant& grouped, const QVariant& kind) {
+    return replaceBulletinRows(bulletin, QStringLiteral("erpdb_rel_boletim"), [&](qint64 bulletinId) {
         const auto c = numberArg(company);
         const auto g = numberArg(group);
         const auto flag = numberArg(grouped);
@@ -1072,12 +1083,8 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
             ins.run();
             wrote();
         }
-        written = static_cast<int>(rows.size());
+        return static_cast<int>(rows.size());
     });
-    if (written < 0) return 0;
-    driver_.commit();
-    keepDayRows();
-    return written;
 }
 
 // ---- statement rows ----------------------------------------------------------------------------------
@@ -1085,16 +1092,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
 int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day, const QVariant& company,
                                   const QVariant& group, const QVariant& uf, const QVariant& grouped,
                                   const QVariant& kind) {
-    const auto id = numberArg(bulletin);
-    if (!id) return 0;
-    const qint64 bulletinId = std::llround(*id);
-    int written = -1;  // none: no such bulletin
-    // One transaction: the lookups and reads share one snapshot (on the file, under the
-    // write lock it takes) and what is written follows from what was read.
-    atomically(driver_, QStringLiteral("erpdb_rel_demonst"), [&] {
-        if (!lookUp(statement(kBulletinExists), bulletinId).isValid()) return;
-        if (!file_) lookUp(statement(kHoldBulletin), bulletinId);
-        beginDayRows();
+    return replaceBulletinRows(bulletin, QStringLiteral("erpdb_rel_demonst"), [&](qint64 bulletinId) {
         const auto c = numberArg(company);
         const auto g = numberArg(group);
         const auto flag = numberArg(grouped);
@@ -1240,12 +1238,8 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             ins.bind(15, cleanAmount(r.incident)).bind(16, cleanAmount(r.credit)).run();
             wrote();
         }
-        written = static_cast<int>(rows.size());
+        return static_cast<int>(rows.size());
     });
-    if (written < 0) return 0;
-    driver_.commit();
-    keepDayRows();
-    return written;
 }
 
 }  // namespace erpdb

@@ -204,6 +204,12 @@ public:
     }
 
 private:
+    // A routine replacing a bulletin's rows: for an existing bulletin (held on a server), in
+    // one transaction, the day's rows made ready and write called to replace them, saying
+    // how many it wrote; then committed. 0, and nothing written, for no such bulletin.
+    int replaceBulletinRows(const QVariant& bulletin, const QString& savepoint,
+                            const std::function<int(qint64)>& write);
+
     db::Driver& driver_;
     db::SqliteDriver* file_ = nullptr;  // the embedded engine's own calls; null on a server
     QString user_;

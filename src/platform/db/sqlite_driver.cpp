@@ -231,18 +231,9 @@ public:
     bool isNull(int index) const override { return sqlite3_column_type(stmt_, index) == SQLITE_NULL; }
 
     std::optional<double> number(int index) const override {
-        switch (sqlite3_column_type(stmt_, index)) {
-        case SQLITE_NULL:
-            return std::nullopt;
-        case SQLITE_INTEGER:
-            infer(index, FieldKind::Number);
-            return static_cast<double>(sqlite3_column_int64(stmt_, index));
-        case SQLITE_FLOAT:
-            infer(index, FieldKind::Number);
-            return sqlite3_column_double(stmt_, index);
-        default:
-            return cell(index).toDouble();
-        }
+        if (isNull(index)) return std::nullopt;
+        double d = 0;
+        return storedNumber(index, &d) ? d : cell(index).toDouble();
     }
 
     void readRow(QVariant* out) const override {
@@ -266,16 +257,21 @@ private:
         driver_->control(commit ? "COMMIT" : "ROLLBACK");
     }
 
+    // A value the engine holds as a number (integer or real), as the double the host reads.
+    bool storedNumber(int index, double* out) const {
+        const int type = sqlite3_column_type(stmt_, index);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+        infer(index, FieldKind::Number);
+        *out = type == SQLITE_INTEGER ? static_cast<double>(sqlite3_column_int64(stmt_, index))
+                                      : sqlite3_column_double(stmt_, index);
+        return true;
+    }
+
     QVariant cell(int index) const {
+        if (double d = 0; storedNumber(index, &d)) return d;
         switch (sqlite3_column_type(stmt_, index)) {
         case SQLITE_NULL:
             return {};
-        case SQLITE_INTEGER:
-            infer(index, FieldKind::Number);
-            return static_cast<double>(sqlite3_column_int64(stmt_, index));
-        case SQLITE_FLOAT:
-            infer(index, FieldKind::Number);
-            return sqlite3_column_double(stmt_, index);
         case SQLITE_BLOB: {
             infer(index, FieldKind::Blob);
             const int n = sqlite3_column_bytes(stmt_, index);
