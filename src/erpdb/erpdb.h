@@ -245,8 +245,11 @@ void createSequences(db::Driver& driver);
 void ensureServerObjects(db::Driver& driver);
 
 // The declared sizes as the server enforces them: a text longer than its VARCHAR2(n)
-// raises ORA-12899, a number beyond its NUMBER(p,s) ORA-01438, on insert and update, by
-// triggers that hold whatever writes the row (on a server, by the column types).
+// raises ORA-12899, a number beyond its NUMBER(p,s) ORA-01438, on insert and update,
+// whatever writes the row (on a server, by the column types). A new file's tables take
+// them as check constraints (addSizeChecks, on tables still empty); a file made before
+// they existed, as triggers (createSizeChecks).
+void addSizeChecks(db::SqliteDriver& driver);
 void createSizeChecks(db::SqliteDriver& driver);
 bool hasSizeChecks(db::Driver& driver);
 

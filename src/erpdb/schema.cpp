@@ -513,7 +513,7 @@ void createSchema(db::Driver& driver) {
             createServerSchema(driver, ddl.left(split), texts);
         } else {
             driver.executeScript(QString(ddl).remove(split, 11));
-            createSizeChecks(static_cast<db::SqliteDriver&>(driver));
+            addSizeChecks(static_cast<db::SqliteDriver&>(driver));
         }
         Sql msg(driver,
                 "INSERT INTO \"KAVRO.MENSAGEM_ERRO\" (ID_MENSAGEM_ERRO, CODIGO_ERRO, TEXTO_TECNICO, MENSAGEM)"
@@ -544,11 +544,38 @@ namespace {
 
 const char kSizeTriggerSuffix[] = "_SIZE_CHECK_";
 
-QString quoted(const QString& name) { return u'"' + name + u'"'; }
+QString quoted(const QString& name) {
+    QString q = name;
+    return u'"' + q.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
 
-}  // namespace
+// A declared size: the text length or the number's digits a column holds, and the
+// Oracle error raised for a value beyond them.
+struct SizeCheck {
+    QString column;
+    int length = -1;        // VARCHAR2(length); -1 for a number
+    int scale = 0, digits = 0;  // NUMBER(digits + scale, scale)
+    QString error;
 
-void createSizeChecks(db::SqliteDriver& driver) {
+    // What every value of the column meets, true or NULL when it fits.
+    QString holds(const QString& value) const {
+        if (length >= 0) return QStringLiteral("length(%1) <= %2").arg(value).arg(length);
+        return QStringLiteral("typeof(%1) NOT IN ('integer', 'real') OR abs(round(%1, %2)) < 1e%3")
+            .arg(value)
+            .arg(scale)
+            .arg(digits);
+    }
+};
+
+struct TableChecks {
+    QString table;
+    QList<SizeCheck> checks;
+};
+
+// The sizes the ERP tables declare: a text longer than its VARCHAR2(n) raises ORA-12899,
+// a number beyond its NUMBER(p,s) ORA-01438 (rounded to the scale, its integral digits
+// must fit), as the server does.
+QList<TableChecks> declaredSizes(db::SqliteDriver& driver) {
     static const QRegularExpression text(QStringLiteral("^(?:VARCHAR2|VARCHAR|CHAR|NVARCHAR2)\\s*\\(\\s*(\\d+)"),
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression number(
@@ -558,54 +585,101 @@ void createSizeChecks(db::SqliteDriver& driver) {
         Sql q(driver, "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%.%' ORDER BY name");
         while (q.step()) tables << q.text(0);
     }
-    QString script;
+    QList<TableChecks> all;
     for (const QString& table : tables) {
         const QString schema = table.section(u'.', 0, 0), name = table.section(u'.', 1);
-        QStringList checks, columns;
+        TableChecks t{table, {}};
         Sql cols(driver, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
         cols.bind(1, table);
         while (cols.step()) {
             const QString col = cols.text(0), type = cols.text(1).trimmed();
-            const QString v = QStringLiteral("NEW.") + quoted(col);
             const QString where = QStringLiteral("\"%1\".\"%2\".\"%3\"").arg(schema, name, col);
             if (const auto m = text.match(type); m.hasMatch()) {
-                const int size = m.captured(1).toInt();
-                checks << QStringLiteral("SELECT RAISE(ABORT, 'ORA-12899: value too large for column %1 (maximum: %2)')"
-                                         " WHERE length(%3) > %2;")
-                              .arg(where)
-                              .arg(size)
-                              .arg(v);
-                columns << quoted(col);
+                t.checks.push_back(
+                    {.column = col,
+                     .length = m.captured(1).toInt(),
+                     .error = QStringLiteral("ORA-12899: value too large for column %1 (maximum: %2)")
+                                  .arg(where, m.captured(1))});
             } else if (const auto n = number.match(type); n.hasMatch()) {
                 const int precision = n.captured(1).toInt();
                 const int scale = n.captured(2).isEmpty() ? 0 : n.captured(2).toInt();
                 if (scale < 0 || scale > precision || precision > 38) continue;
-                // The server rounds to the scale, then the integral digits must fit.
-                checks << QStringLiteral("SELECT RAISE(ABORT, 'ORA-01438: value larger than specified precision "
-                                         "allowed for this column (%1, NUMBER(%2,%3))')"
-                                         " WHERE typeof(%4) IN ('integer', 'real') AND abs(round(%4, %3)) >= 1e%5;")
-                              .arg(where)
-                              .arg(precision)
-                              .arg(scale)
-                              .arg(v)
-                              .arg(precision - scale);
-                columns << quoted(col);
+                t.checks.push_back(
+                    {.column = col,
+                     .scale = scale,
+                     .digits = precision - scale,
+                     .error = QStringLiteral("ORA-01438: value larger than specified precision allowed for this "
+                                             "column (%1, NUMBER(%2,%3))")
+                                  .arg(where)
+                                  .arg(precision)
+                                  .arg(scale)});
             }
         }
-        if (checks.isEmpty()) continue;
-        const QString body = checks.join(QStringLiteral("\n  "));
+        if (!t.checks.isEmpty()) all.push_back(t);
+    }
+    return all;
+}
+
+QString sqlText(db::SqliteDriver& driver, const char* sql, const QString& name) {
+    Sql q(driver, sql);
+    q.bind(1, name);
+    return q.step() ? q.text(0) : QString();
+}
+
+}  // namespace
+
+// New tables take the sizes as check constraints named after their error, which the driver
+// reports as that error. A trigger would do the same at a price on every row written: each
+// statement would keep a journal of its own to undo a refused row.
+void addSizeChecks(db::SqliteDriver& driver) {
+    for (const TableChecks& t : declaredSizes(driver)) {
+        QString create = sqlText(driver, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", t.table);
+        qsizetype end = create.lastIndexOf(u')');
+        while (end > 0 && create.at(end - 1).isSpace()) --end;
+        QString constraints;
+        for (const SizeCheck& c : t.checks)
+            constraints += QStringLiteral(",\n  CONSTRAINT %1 CHECK (%2)").arg(quoted(c.error), c.holds(quoted(c.column)));
+        create.insert(end, constraints + u'\n');
+        // The table is new and empty: dropped and created again, with its indexes and triggers.
+        QStringList after;
+        Sql others(driver,
+                   "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('index', 'trigger')"
+                   " AND sql IS NOT NULL ORDER BY rowid");
+        others.bind(1, t.table);
+        while (others.step()) after << others.text(0);
+        driver.executeScript(QStringLiteral("DROP TABLE %1;\n%2;\n%3").arg(quoted(t.table), create,
+                                                                          after.join(QStringLiteral(";\n"))));
+    }
+}
+
+// A file made before the sizes were checked gets them as triggers: its tables hold rows.
+void createSizeChecks(db::SqliteDriver& driver) {
+    QString script;
+    for (const TableChecks& t : declaredSizes(driver)) {
+        QStringList raises, columns;
+        for (const SizeCheck& c : t.checks) {
+            raises << QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE NOT (%2);")
+                          .arg(QString(c.error).replace(u'\'', QLatin1String("''")),
+                               c.holds(QStringLiteral("NEW.") + quoted(c.column)));
+            columns << quoted(c.column);
+        }
+        const QString body = raises.join(QStringLiteral("\n  "));
         script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 FOR EACH ROW BEGIN\n  %3\nEND;\n")
-                      .arg(quoted(table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("INS")), quoted(table), body);
+                      .arg(quoted(t.table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("INS")),
+                           quoted(t.table), body);
         script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 FOR EACH ROW BEGIN\n  %4\nEND;\n")
-                      .arg(quoted(table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("UPD")),
-                           columns.join(QStringLiteral(", ")), quoted(table), body);
+                      .arg(quoted(t.table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("UPD")),
+                           columns.join(QStringLiteral(", ")), quoted(t.table), body);
     }
     driver.executeScript(script);
 }
 
 bool hasSizeChecks(db::Driver& driver) {
     if (onServer(driver)) return true;  // the column types hold the sizes
-    Sql q(driver, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name LIKE ?1 LIMIT 1");
+    Sql q(driver,
+          "SELECT 1 FROM sqlite_master WHERE (type = 'trigger' AND name LIKE ?1)"
+          " OR (type = 'table' AND (sql LIKE '%CONSTRAINT \"ORA-12899:%' OR sql LIKE '%CONSTRAINT \"ORA-01438:%'))"
+          " LIMIT 1");
     q.bind(1, QStringLiteral("%") + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("%"));
     return q.step();
 }

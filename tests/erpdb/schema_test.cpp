@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 #include "support/erpfixture.h"
+#include "support/tempdir.h"
 
 using testsupport::ErpFixture;
 
@@ -171,6 +172,69 @@ TEST(ErpSchema, BulletinWithChildrenCannotBeDeleted) {
         erp.exec(QStringLiteral("DELETE FROM \"%1\"").arg(child));
         erp.exec("DELETE FROM \"KAVRO_PEC.BOLETIM_ABATE\" WHERE ID_BOLETIM_ABATE = ?1", {b});
         EXPECT_EQ(erp.count("KAVRO_PEC.BOLETIM_ABATE"), 0) << child;
+    }
+}
+
+// Declared sizes hold the same on a new file (check constraints) and on a file made before
+// they existed (triggers added to its tables): the same statements, the same errors.
+TEST(ErpSchema, DeclaredSizesHoldOnNewAndOlderFiles) {
+    testsupport::TempDir dir;
+    const char* const table =
+        "CREATE TABLE \"KAVRO_X.T\" (ID NUMBER NOT NULL, A VARCHAR2(3), N NUMBER(5,2), Z NUMBER,"
+        " CONSTRAINT PK_T PRIMARY KEY (ID));"
+        "CREATE INDEX \"KAVRO_X.IX_T_A\" ON \"KAVRO_X.T\" (A);"
+        "CREATE TABLE \"KAVRO_X.LOG\" (ID NUMBER);"
+        "CREATE TRIGGER \"KAVRO_X.TRG_T\" AFTER INSERT ON \"KAVRO_X.T\" BEGIN"
+        " INSERT INTO \"KAVRO_X.LOG\" VALUES (NEW.ID); END;";
+    auto asNew = db::SqliteDriver::open(dir.path("new.db"), true);
+    auto older = db::SqliteDriver::open(dir.path("older.db"), true);
+    auto none = db::SqliteDriver::open(dir.path("none.db"), true);
+    for (auto* d : {asNew.get(), older.get(), none.get()}) d->executeScript(table);
+    EXPECT_FALSE(erpdb::hasSizeChecks(*none));
+    erpdb::addSizeChecks(*asNew);
+    erpdb::createSizeChecks(*older);
+    const QString tooLong = "ORA-12899: value too large for column \"KAVRO_X\".\"T\".\"A\" (maximum: 3)";
+    const QString tooBig =
+        "ORA-01438: value larger than specified precision allowed for this column (\"KAVRO_X\".\"T\".\"N\", NUMBER(5,2))";
+    struct Case {
+        const char* sql;
+        QString error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"INSERT INTO \"KAVRO_X.T\" (ID, A, N, Z) VALUES (1, 'abc', 999.994, 1e30)", {}},
+        {"INSERT INTO \"KAVRO_X.T\" (ID, A, N) VALUES (2, 'abcd', 1)", tooLong},
+        {"INSERT INTO \"KAVRO_X.T\" (ID, A, N) VALUES (2, 'ÃÃÃ', -999.99)", {}},
+        {"INSERT INTO \"KAVRO_X.T\" (ID, N) VALUES (3, 999.995)", tooBig},
+        {"INSERT INTO \"KAVRO_X.T\" (ID, N) VALUES (3, '1e20')", tooBig},
+        {"INSERT INTO \"KAVRO_X.T\" (ID, A, N) VALUES (3, NULL, 'texto')", {}},
+        {"UPDATE \"KAVRO_X.T\" SET A = A || 'x' WHERE ID = 1", tooLong},
+        {"UPDATE \"KAVRO_X.T\" SET N = N * 10", tooBig},
+        {"UPDATE \"KAVRO_X.T\" SET Z = 123456789", {}},
+    };
+    auto scalar = [](db::Driver& d, const char* sql) {
+        auto st = d.prepareNative(QString::fromUtf8(sql));
+        st->execute();
+        return st->fetch() ? st->value(0) : QVariant();
+    };
+    for (auto* d : {asNew.get(), older.get()}) {
+        EXPECT_TRUE(erpdb::hasSizeChecks(*d));
+        for (const Case& c : cases) {
+            try {
+                d->executeScript(QString::fromUtf8(c.sql));
+                EXPECT_TRUE(c.error.isEmpty()) << c.sql;
+            } catch (const core::Error& e) {
+                EXPECT_EQ(e.message(), c.error) << c.sql;
+            }
+        }
+        // A refused update changed no row; the table kept its index and trigger.
+        EXPECT_EQ(scalar(*d, "SELECT group_concat(ID || ':' || ifnull(A, '-') || ':' || ifnull(N, '-') || ':' ||"
+                             " ifnull(Z, '-'), ' ') FROM \"KAVRO_X.T\"")
+                      .toString()
+                      .toStdString(),
+                  "1:abc:999.994:123456789 2:ÃÃÃ:-999.99:123456789 3:-:texto:123456789");
+        EXPECT_EQ(scalar(*d, "SELECT count(*) FROM sqlite_master WHERE name IN ('KAVRO_X.IX_T_A', 'KAVRO_X.TRG_T')"),
+                  2);
+        EXPECT_EQ(scalar(*d, "SELECT count(*) FROM \"KAVRO_X.LOG\""), 3);
     }
 }
 
