@@ -232,6 +232,18 @@ Rows<Row> readDay(Session& s, const char* sql, const QDate& day, Row (*read)(con
     return readAll(*use, read);
 }
 
+// A farm as a row joined to it finds it: its id when the farm is found, its postal code's
+// city and the city's name and state when found.
+struct FarmCity {
+    Num property;
+    bool cepFound = false;
+    Num city;
+    Text cityName, uf;
+
+    // Farm, postal code and city all found.
+    bool found() const { return property && cepFound && city; }
+};
+
 struct Settlement {
     Num entry, number;
     Text serie;
@@ -243,12 +255,8 @@ struct Settlement {
     Text icmsCity, icmsKind, icmsDocument, icmsSerie;
     Num gross, order, company;
     Text kind;
-    Num property;
-    bool cepFound = false;
-    Num city;
-    Text farmUf;
+    FarmCity farmCity;  // of farm
     Num producer, special;
-    Text cityName;
 };
 
 Settlement readSettlement(const Sql& q) {
@@ -259,9 +267,9 @@ Settlement readSettlement(const Sql& q) {
             .icmsCity = text(q, ST_ICMS_CITY), .icmsKind = text(q, ST_ICMS_KIND),
             .icmsDocument = text(q, ST_ICMS_DOCUMENT), .icmsSerie = text(q, ST_ICMS_SERIE), .gross = num(q, ST_GROSS),
             .order = num(q, ST_ORDER), .company = num(q, ST_COMPANY), .kind = text(q, ST_KIND),
-            .property = num(q, ST_PROPERTY), .cepFound = found(q, ST_CEP), .city = num(q, ST_CITY),
-            .farmUf = text(q, ST_FARM_UF), .producer = num(q, ST_PRODUCER), .special = num(q, ST_SPECIAL),
-            .cityName = text(q, ST_CITY_NAME)};
+            .farmCity = {.property = num(q, ST_PROPERTY), .cepFound = found(q, ST_CEP), .city = num(q, ST_CITY),
+                         .cityName = text(q, ST_CITY_NAME), .uf = text(q, ST_FARM_UF)},
+            .producer = num(q, ST_PRODUCER), .special = num(q, ST_SPECIAL)};
 }
 
 // A settlement the day's lists take: not cancelled (NULL counts as cancelled), of a plain
@@ -269,9 +277,6 @@ Settlement readSettlement(const Sql& q) {
 bool listed(const Settlement& st) {
     return st.cancelled && *st.cancelled != 1 && st.complement && *st.complement == 0 && !st.typed && st.order;
 }
-
-// The settlement's farm has its city (farm, postal code and city all found).
-bool farmCityFound(const Settlement& st) { return st.property && st.cepFound && st.city; }
 
 struct Lot {
     Num settlement, order, species, weight;
@@ -286,15 +291,6 @@ struct Item {
 Item readItem(const Sql& q) {
     return {num(q, IT_ENTRY), num(q, IT_SPECIES), num(q, IT_HEADS), num(q, IT_UNIT), num(q, IT_RATE), num(q, IT_TOTAL)};
 }
-
-// A farm as a row joined to it finds it: its id when the farm is found, its postal code's
-// city and the city's name and state when found.
-struct FarmCity {
-    Num property;
-    bool cepFound = false;
-    Num city;
-    Text cityName, uf;
-};
 
 struct ProducerNote {
     Num id, order, entity, farm, number;
@@ -339,7 +335,7 @@ Rows<ProducerNote> dayProducerNotes(Session& s, const QDate& day) {
     Rows<ProducerNote> notes = readDay(s, kDayProducerNotes, day, readProducerNote);
     QHash<double, FarmCity> farms;  // of the day's entry invoices
     for (const Settlement& st : s.dayValue(kDaySettlements, day, daySettlements))
-        if (st.farm) farms.insert(*st.farm, {st.property, st.cepFound, st.city, st.cityName, st.farmUf});
+        if (st.farm) farms.insert(*st.farm, st.farmCity);
     // A farm no entry invoice of the day names stays not found: its producer invoices match
     // no entry invoice.
     for (ProducerNote& nf : notes)
@@ -354,11 +350,6 @@ Rows<Species> speciesTable(Session& s, const QDate&) {
 Rows<Schedule> scheduleTable(Session& s, const QDate&) {
     Use use(s.statement(kScheduleTable));
     return readAll(*use, readSchedule);
-}
-
-template <typename Row>
-const Rows<Row>& kept(Session& s, const char* key, const QDate& day, Rows<Row> (*read)(Session&, const QDate&)) {
-    return s.dayValue(key, day, read);
 }
 
 // The rows under each value of a key (NULL under none), in their order.
@@ -422,13 +413,13 @@ struct EntryItem {
 const char* const kDayEntryItems = "day entry items";
 
 ByOwner<EntryItem> deriveEntryItems(Session& s, const QDate& day) {
-    const auto& settlements = kept(s, kDaySettlements, day, daySettlements);
-    const auto lotsOf = rowsBy(kept(s, kDayLots, day, dayLots), &Lot::settlement);
-    const auto itemsOf = rowsBy(kept(s, kDayItems, day, dayItems), &Item::entry);
-    const auto speciesAt = rowOf(kept(s, kSpeciesTable, day, speciesTable), &Species::id);
+    const auto& settlements = s.dayValue(kDaySettlements, day, daySettlements);
+    const auto lotsOf = rowsBy(s.dayValue(kDayLots, day, dayLots), &Lot::settlement);
+    const auto itemsOf = rowsBy(s.dayValue(kDayItems, day, dayItems), &Item::entry);
+    const auto speciesAt = rowOf(s.dayValue(kSpeciesTable, day, speciesTable), &Species::id);
     ByOwner<EntryItem> out;
     for (const Settlement& st : settlements) {
-        if (!listed(st) || !farmCityFound(st) || !st.settlement || !st.entry) continue;
+        if (!listed(st) || !st.farmCity.found() || !st.settlement || !st.entry) continue;
         const auto settlementLots = lotsOf.constFind(*st.settlement);
         const auto entryItems = itemsOf.constFind(*st.entry);
         if (settlementLots == lotsOf.cend() || entryItems == itemsOf.cend()) continue;
@@ -458,21 +449,21 @@ struct SpeciesIcmsRow {
 const char* const kDaySpeciesIcms = "day species ICMS";
 
 ByOwner<SpeciesIcmsRow> deriveSpeciesIcms(Session& s, const QDate& day) {
-    const auto& settlements = kept(s, kDaySettlements, day, daySettlements);
-    const auto notesOf = rowsBy(kept(s, kDayProducerNotes, day, dayProducerNotes), &ProducerNote::order);
-    const auto speciesAt = rowOf(kept(s, kSpeciesTable, day, speciesTable), &Species::id);
+    const auto& settlements = s.dayValue(kDaySettlements, day, daySettlements);
+    const auto notesOf = rowsBy(s.dayValue(kDayProducerNotes, day, dayProducerNotes), &ProducerNote::order);
+    const auto speciesAt = rowOf(s.dayValue(kSpeciesTable, day, speciesTable), &Species::id);
     QHash<QPair<double, QString>, const Schedule*> scheduleAt;  // per species and state: the last
-    for (const Schedule& r : kept(s, kScheduleTable, day, scheduleTable))
+    for (const Schedule& r : s.dayValue(kScheduleTable, day, scheduleTable))
         if (r.species && r.uf) scheduleAt.insert({*r.species, *r.uf}, &r);
     ByOwner<SpeciesIcmsRow> out;
     for (const Settlement& st : settlements) {
-        if (!st.order || !farmCityFound(st) || !st.farmUf) continue;
+        if (!st.order || !st.farmCity.found() || !st.farmCity.uf) continue;
         const auto orderNotes = notesOf.constFind(*st.order);
         if (orderNotes == notesOf.cend()) continue;
         for (const ProducerNote* nf : *orderNotes) {
-            if (!nf->hasItem || !nf->species || !same(nf->farm, st.property)) continue;
+            if (!nf->hasItem || !nf->species || !same(nf->farm, st.farmCity.property)) continue;
             const auto sp = speciesAt.constFind(*nf->species);
-            const auto pcg = scheduleAt.constFind({*nf->species, *st.farmUf});
+            const auto pcg = scheduleAt.constFind({*nf->species, *st.farmCity.uf});
             if (sp == speciesAt.cend() || pcg == scheduleAt.cend()) continue;
             file(out, st, SpeciesIcmsRow{&st, nf, (*pcg)->discount, (*sp)->group});
         }
@@ -490,15 +481,15 @@ struct ProducerInvoiceRow {
 const char* const kProducerInvoices = "day producer invoices";
 
 ByOwner<ProducerInvoiceRow> deriveProducerInvoices(Session& s, const QDate& day) {
-    const auto& settlements = kept(s, kDaySettlements, day, daySettlements);
+    const auto& settlements = s.dayValue(kDaySettlements, day, daySettlements);
     const auto orderAt = rowOf(settlements, &Settlement::order);
     std::vector<ProducerInvoiceRow> rows;
     QSet<double> seen;  // a producer invoice comes once per item
-    for (const ProducerNote& nf : kept(s, kDayProducerNotes, day, dayProducerNotes)) {
+    for (const ProducerNote& nf : s.dayValue(kDayProducerNotes, day, dayProducerNotes)) {
         if (!nf.id || seen.contains(*nf.id)) continue;
         seen.insert(*nf.id);
         const auto order = nf.order ? orderAt.constFind(*nf.order) : orderAt.cend();
-        if (order == orderAt.cend() || !nf.farmCity.property || !nf.farmCity.cepFound || !nf.farmCity.city) continue;
+        if (order == orderAt.cend() || !nf.farmCity.found()) continue;
         rows.push_back({*order, &nf});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const ProducerInvoiceRow& a, const ProducerInvoiceRow& b) {
@@ -527,9 +518,9 @@ std::vector<DayGroup> deriveDayGroups(Session& s, const QDate& day) {
         q.bind(1, storedDate(day));
         while (q.step()) add(readGroup(q));
     }
-    const auto itemsOf = rowsBy(kept(s, kDayItems, day, dayItems), &Item::entry);
-    const auto speciesAt = rowOf(kept(s, kSpeciesTable, day, speciesTable), &Species::id);
-    for (const Settlement& st : kept(s, kDaySettlements, day, daySettlements)) {
+    const auto itemsOf = rowsBy(s.dayValue(kDayItems, day, dayItems), &Item::entry);
+    const auto speciesAt = rowOf(s.dayValue(kSpeciesTable, day, speciesTable), &Species::id);
+    for (const Settlement& st : s.dayValue(kDaySettlements, day, daySettlements)) {
         if (!listed(st) || !st.entry) continue;
         QSet<double> seen;  // an invoice's items of one species name its group once
         for (const Item* item : itemsOf.value(*st.entry)) {
@@ -563,7 +554,7 @@ const char* const kDaySettled = "day settled value per entry invoice";
 
 QHash<qint64, double> daySettled(Session& s, const QDate& day) {
     QHash<qint64, double> out;
-    for (const Settlement& st : kept(s, kDaySettlements, day, daySettlements))
+    for (const Settlement& st : s.dayValue(kDaySettlements, day, daySettlements))
         if (st.entry) out[std::llround(*st.entry)] += nz(st.gross);
     return out;
 }
@@ -593,7 +584,7 @@ InvoiceRow invoiceOf(const Settlement& st) {
             .complement = st.complement, .order = st.order, .icmsOrigem = st.icmsOrigin, .dataIcms = st.icmsDate,
             .cidadeIcms = st.icmsCity, .especieIcms = st.icmsKind, .documentoIcms = st.icmsDocument,
             .serieIcms = st.icmsSerie, .producer = st.producer, .regime = st.special, .uf = {}, .base = 0.0,
-            .aliquota = 0.0, .credited = 0.0, .farmUf = st.farmUf};
+            .aliquota = 0.0, .credited = 0.0, .farmUf = st.farmCity.uf};
 }
 
 // The statement's complement invoices of the day per company.
@@ -832,8 +823,6 @@ QString kindArg(const QVariant& kind) {
                                      .arg(textArg(kind)));
 }
 
-
-
 }  // namespace
 
 std::vector<DayGroup> daySpeciesGroups(Session& session, const QDate& day) {
@@ -1007,7 +996,7 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
                     const Settlement& st = *e->st;
                     return std::tie(st.entry, st.number, e->species->groupName, e->species->id, e->species->name,
                                     e->item->heads, e->item->unit, e->item->rate, st.order, st.special, e->item->total,
-                                    st.icmsOrigin, st.property, st.producer);
+                                    st.icmsOrigin, st.farmCity.property, st.producer);
                 };
                 return of(a) < of(b);
             };
@@ -1019,10 +1008,10 @@ int Session::relatorioBoletimAbate(const QVariant& bulletin, const QVariant& day
             const auto& entryItems = dayValue(kDayEntryItems, dayB.day, deriveEntryItems);
             for (const EntryItem& e : ownRows(entryItems, c, k)) {
                 const Settlement& st = *e.st;
-                if (!st.farmUf || !ofGroup(e.species->groupFound, flag, g)) continue;
+                if (!st.farmCity.uf || !ofGroup(e.species->groupFound, flag, g)) continue;
                 const QString name = e.species->name.value_or(QString());
                 const Item& it = *e.item;
-                if (*st.farmUf == uf) {
+                if (*st.farmCity.uf == uf) {
                     Row& r = sameState[name];
                     r.locality = QStringLiteral("DE");
                     r.species = name;
@@ -1125,7 +1114,7 @@ int Session::relatorioDemonstIcms(const QVariant& bulletin, const QVariant& day,
             const Settlement* last = nullptr;  // an invoice's items come together and lay it out alike
             for (const EntryItem& e : ownRows(dayValue(kDayEntryItems, dayB.day, deriveEntryItems), c, k)) {
                 const Settlement& st = *e.st;
-                if (&st == last || !st.producer || !st.farmUf || *st.farmUf == state ||
+                if (&st == last || !st.producer || !st.farmCity.uf || *st.farmCity.uf == state ||
                     !ofGroup(e.species->groupFound, flag, g))
                     continue;
                 last = &st;

@@ -11,6 +11,7 @@
 #include "erpdb/erpdb.h"
 #include "erpdb/server.h"
 #include "erpdb/sql.h"
+#include "oradialect/tokenizer.h"
 #include "platform/core/error.h"
 #include "platform/db/sqlite_driver.h"
 
@@ -544,11 +545,6 @@ namespace {
 
 const char kSizeTriggerSuffix[] = "_SIZE_CHECK_";
 
-QString quoted(const QString& name) {
-    QString q = name;
-    return u'"' + q.replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
 // A declared size: the text length or the number's digits a column holds, and the
 // Oracle error raised for a value beyond them.
 struct SizeCheck {
@@ -620,12 +616,6 @@ QList<TableChecks> declaredSizes(db::SqliteDriver& driver) {
     return all;
 }
 
-QString sqlText(db::SqliteDriver& driver, const char* sql, const QString& name) {
-    Sql q(driver, sql);
-    q.bind(1, name);
-    return q.step() ? q.text(0) : QString();
-}
-
 }  // namespace
 
 // New tables take the sizes as check constraints named after their error, which the driver
@@ -633,12 +623,14 @@ QString sqlText(db::SqliteDriver& driver, const char* sql, const QString& name) 
 // statement would keep a journal of its own to undo a refused row.
 void addSizeChecks(db::SqliteDriver& driver) {
     for (const TableChecks& t : declaredSizes(driver)) {
-        QString create = sqlText(driver, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", t.table);
+        Sql table(driver, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        QString create = table.bind(1, t.table).scalar().toString();
         qsizetype end = create.lastIndexOf(u')');
         while (end > 0 && create.at(end - 1).isSpace()) --end;
         QString constraints;
         for (const SizeCheck& c : t.checks)
-            constraints += QStringLiteral(",\n  CONSTRAINT %1 CHECK (%2)").arg(quoted(c.error), c.holds(quoted(c.column)));
+            constraints += QStringLiteral(",\n  CONSTRAINT %1 CHECK (%2)")
+                               .arg(ora::quoteIdent(c.error), c.holds(ora::quoteIdent(c.column)));
         create.insert(end, constraints + u'\n');
         // The table is new and empty: dropped and created again, with its indexes and triggers.
         QStringList after;
@@ -647,7 +639,7 @@ void addSizeChecks(db::SqliteDriver& driver) {
                    " AND sql IS NOT NULL ORDER BY rowid");
         others.bind(1, t.table);
         while (others.step()) after << others.text(0);
-        driver.executeScript(QStringLiteral("DROP TABLE %1;\n%2;\n%3").arg(quoted(t.table), create,
+        driver.executeScript(QStringLiteral("DROP TABLE %1;\n%2;\n%3").arg(ora::quoteIdent(t.table), create,
                                                                           after.join(QStringLiteral(";\n"))));
     }
 }
@@ -658,18 +650,18 @@ void createSizeChecks(db::SqliteDriver& driver) {
     for (const TableChecks& t : declaredSizes(driver)) {
         QStringList raises, columns;
         for (const SizeCheck& c : t.checks) {
-            raises << QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE NOT (%2);")
-                          .arg(QString(c.error).replace(u'\'', QLatin1String("''")),
-                               c.holds(QStringLiteral("NEW.") + quoted(c.column)));
-            columns << quoted(c.column);
+            raises << QStringLiteral("SELECT RAISE(ABORT, %1) WHERE NOT (%2);")
+                          .arg(ora::quoteString(c.error),
+                               c.holds(QStringLiteral("NEW.") + ora::quoteIdent(c.column)));
+            columns << ora::quoteIdent(c.column);
         }
         const QString body = raises.join(QStringLiteral("\n  "));
         script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 FOR EACH ROW BEGIN\n  %3\nEND;\n")
-                      .arg(quoted(t.table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("INS")),
-                           quoted(t.table), body);
+                      .arg(ora::quoteIdent(t.table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("INS")),
+                           ora::quoteIdent(t.table), body);
         script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 FOR EACH ROW BEGIN\n  %4\nEND;\n")
-                      .arg(quoted(t.table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("UPD")),
-                           columns.join(QStringLiteral(", ")), quoted(t.table), body);
+                      .arg(ora::quoteIdent(t.table + QLatin1String(kSizeTriggerSuffix) + QStringLiteral("UPD")),
+                           columns.join(QStringLiteral(", ")), ora::quoteIdent(t.table), body);
     }
     driver.executeScript(script);
 }

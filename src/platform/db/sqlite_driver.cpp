@@ -509,9 +509,10 @@ quint64 SqliteDriver::walInode() const {
 QString SqliteDriver::lastError(const ora::Translation* failed) const {
     QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     // A check constraint named after the Oracle error it stands for raises that error.
-    static const QLatin1String checkFailed("CHECK constraint failed: ORA-");
-    if ((sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK) && msg.startsWith(checkFailed))
-        msg.remove(0, checkFailed.size() - 4);
+    static const QLatin1String checkFailed("CHECK constraint failed: ");
+    if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK && msg.startsWith(checkFailed) &&
+        QStringView(msg).mid(checkFailed.size()).startsWith(QLatin1String("ORA-")))
+        msg.remove(0, checkFailed.size());
     if (msg.startsWith(QLatin1String("ORA-")) || !dialect_ || translate_ == Translate::None)
         return msg;
     return dialect_->oracleMessage(sqlite3_extended_errcode(db_), msg, failed);
